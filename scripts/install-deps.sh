@@ -16,7 +16,7 @@ APT_PACKAGES=(
   nodejs npm chromium
   # shell smoke test and benchmarks
   xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils imagemagick wrk
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-color-emoji fonts-lohit-deva
 )
 
 missing=()
