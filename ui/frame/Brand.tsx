@@ -1,0 +1,13 @@
+/** The product name as it appears on the first screens, with its coloured dot. */
+export function Brand() {
+  return (
+    <h1 className="brand">
+      Tavrello<span className="brand-dot">.</span>
+    </h1>
+  );
+}
+
+export function Logo({ className = 'card-logo' }: { className?: string }) {
+  // The SVG drawing, not the 1024-pixel PNG: sharp at any size and a fraction of the bytes.
+  return <img className={className} src="/favicon.svg" alt="" width={64} height={64} />;
+}
