@@ -77,7 +77,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await start.waitForCompanies();
     assert.ok(await start.companies.getByText('No company yet.').isVisible());
     assert.equal(await start.storedServerAddress(), '127.0.0.1');
-    assert.equal((await start.lanToggle.innerText()).trim(), '🌐 Local PC (Main)');
+    assert.equal(await start.lanToggle.textContent(), '🌐 Local PC (Main)');
     await keepScreenshot(start.page, 'companies');
   });
 
@@ -99,7 +99,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
 
     assert.equal(await start.storedServerAddress(), '127.0.0.2');
     await start.waitForCompanies();
-    assert.equal((await start.lanToggle.innerText()).trim(), '🌐 Connected: 127.0.0.2');
+    assert.equal(await start.lanToggle.textContent(), '🌐 Connected: 127.0.0.2');
     assert.deepEqual(companyRequests, ['http://127.0.0.2:5000/api/companies']);
     assert.ok(await start.companies.getByText('No company yet.').isVisible());
 
@@ -107,7 +107,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await start.makeMainPc();
     assert.equal(await start.storedServerAddress(), '127.0.0.1');
     await start.waitForCompanies();
-    assert.equal((await start.lanToggle.innerText()).trim(), '🌐 Local PC (Main)');
+    assert.equal(await start.lanToggle.textContent(), '🌐 Local PC (Main)');
   });
 
   it('💻 Local Mode on "not found" stores 127.0.0.1 and reloads to the local server', { timeout: TEST_LIMIT_MS }, async () => {
@@ -122,6 +122,6 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
 
     assert.equal(await start.storedServerAddress(), '127.0.0.1');
     await start.waitForCompanies();
-    assert.equal((await start.lanToggle.innerText()).trim(), '🌐 Local PC (Main)');
+    assert.equal(await start.lanToggle.textContent(), '🌐 Local PC (Main)');
   });
 });

@@ -2,7 +2,8 @@ import { fileURLToPath } from 'node:url';
 
 export const repoRoot = fileURLToPath(new URL('../../', import.meta.url));
 export const uiDist = `${repoRoot}build/ui-dist`;
-export const serverBinary = `${repoRoot}build/bin/tavrello-server`;
+// Another build (a sanitizer build, say) can be tested by naming its binary.
+export const serverBinary = process.env.TAVRELLO_SERVER_BINARY || `${repoRoot}build/bin/tavrello-server`;
 export const screenshotDir = `${repoRoot}test-results/screens`;
 
 // The UI always talks to port 5000; the tests serve the built page from 4173,

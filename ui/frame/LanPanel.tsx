@@ -61,7 +61,7 @@ export function LanPanel({ loggedIn }: { loggedIn: boolean }) {
         aria-expanded={lanPanelOpen}
         onClick={() => setLanPanelOpen(!lanPanelOpen)}
       >
-        <span aria-hidden="true">🌐</span>
+        <span aria-hidden="true">🌐</span>{' '}
         <span>{isLocal ? 'Local PC (Main)' : `Connected: ${serverAddress}`}</span>
       </button>
     </div>

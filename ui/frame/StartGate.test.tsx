@@ -155,9 +155,9 @@ describe('LAN panel', () => {
   }
 
   it.each([
-    [null, '🌐Local PC (Main)'],
-    ['127.0.0.1', '🌐Local PC (Main)'],
-    ['192.168.1.15', '🌐Connected: 192.168.1.15'],
+    [null, '🌐 Local PC (Main)'],
+    ['127.0.0.1', '🌐 Local PC (Main)'],
+    ['192.168.1.15', '🌐 Connected: 192.168.1.15'],
   ])('the corner button for stored address %s reads "%s"', async (stored, label) => {
     if (stored) localStorage.setItem('erp_server_ip', stored);
     await renderPanel(false);
