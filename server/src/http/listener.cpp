@@ -1,0 +1,284 @@
+#include "http/listener.hpp"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include "app/user_error.hpp"
+#include "http/auth_guard.hpp"
+#include "http/json_body.hpp"
+#include "http/origin_policy.hpp"
+#include "platform/clock.hpp"
+#include "platform/log.hpp"
+#include "platform/network.hpp"
+
+namespace tavrello::http {
+namespace {
+
+// Settings measured for this library (see the server notes): without
+// TCP_NODELAY every answer waits ~40 ms for a delayed ACK; the library runs
+// one thread per connection, so the pool must exceed the connections a few
+// LAN PCs keep open; it has no payload limit unless given one.
+constexpr std::size_t kThreadPoolSize = 128;
+constexpr std::size_t kKeepAliveMaxCount = 100;
+constexpr time_t kKeepAliveTimeoutSeconds = 5;
+constexpr time_t kReadWriteTimeoutSeconds = 5;
+constexpr std::size_t kPayloadLimit = 64u * 1024 * 1024;
+
+constexpr const char* kAllowedMethods = "GET, POST, PUT, DELETE, OPTIONS";
+constexpr const char* kAllowedHeaders = "Authorization, Content-Type";
+
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
+
+int statusForUserError(app::UserError::Kind kind) {
+  switch (kind) {
+    case app::UserError::Kind::Invalid:
+      return 400;
+    case app::UserError::Kind::NotFound:
+      return 404;
+    case app::UserError::Kind::Forbidden:
+      return 403;
+    case app::UserError::Kind::Conflict:
+      return 409;
+    case app::UserError::Kind::Unavailable:
+      return 503;
+  }
+  return 400;
+}
+
+bool isJsonContentType(const std::string& value) {
+  std::string media = value.substr(0, value.find(';'));
+  while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.pop_back();
+  for (auto& c : media) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return media == "application/json";
+}
+
+// The body of one request. The library reads it only when asked, so the
+// checks can refuse an oversized body before holding it in memory. Whatever
+// is not read must still be drained, or the leftover bytes would be taken
+// for the next request on this keep-alive connection.
+class RequestBody {
+ public:
+  RequestBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
+      : request_(request), response_(response), reader_(reader) {}
+
+  std::string read(std::size_t limit) {
+    if (!pending()) return {};
+    if (request_.has_header("Content-Length") &&
+        request_.get_header_value<std::uint64_t>("Content-Length") > static_cast<std::uint64_t>(limit)) {
+      drain();
+      throw tooLarge(limit);
+    }
+    std::string body;
+    bool over_limit = false;
+    consumed_ = true;
+    const bool complete = (*reader_)([&](const char* data, std::size_t length) {
+      if (over_limit || body.size() + length > limit) {
+        over_limit = true;  // keep reading to drain, but stop keeping
+        body.clear();
+        return true;
+      }
+      body.append(data, length);
+      return true;
+    });
+    if (!complete) {
+      if (response_.status == 413) throw tooLarge(kPayloadLimit);
+      throw ApiError(400, "The request body could not be read.");
+    }
+    if (over_limit) throw tooLarge(limit);
+    return body;
+  }
+
+  void drain() {
+    if (!pending()) return;
+    consumed_ = true;
+    (*reader_)([](const char*, std::size_t) { return true; });
+  }
+
+ private:
+  bool pending() const {
+    if (reader_ == nullptr || consumed_) return false;
+    // A request with neither header has no body (RFC 9112 6.3); asking the
+    // library to read it would wait for the client to close the connection.
+    if (request_.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) return true;
+    return request_.has_header("Content-Length") && request_.get_header_value<std::uint64_t>("Content-Length") > 0;
+  }
+
+  static ApiError tooLarge(std::size_t limit) {
+    return ApiError(413, "The request is too large: this call accepts at most " + megabytes(limit) + ".");
+  }
+
+  const httplib::Request& request_;
+  httplib::Response& response_;
+  const httplib::ContentReader* reader_;
+  bool consumed_ = false;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+  Impl(ListenerSettings settings_in, app::Services& services_in, RouteTable routes_in)
+      : settings(std::move(settings_in)),
+        services(services_in),
+        routes(std::move(routes_in)),
+        origins(settings.port, settings.extra_origins),
+        guard(services.tokens, *services.company_access) {
+    configure();
+  }
+
+  void configure() {
+    server.new_task_queue = [] { return new httplib::ThreadPool(kThreadPoolSize); };
+    server.set_tcp_nodelay(true);
+    // Only SO_REUSEADDR (quick restarts while old connections sit in
+    // TIME_WAIT). The library's default adds SO_REUSEPORT, which would let a
+    // second server bind the same port instead of reporting it taken.
+    server.set_socket_options([](socket_t sock) {
+      const int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.set_keep_alive_max_count(kKeepAliveMaxCount);
+    server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
+    server.set_read_timeout(kReadWriteTimeoutSeconds, 0);
+    server.set_write_timeout(kReadWriteTimeoutSeconds, 0);
+    server.set_payload_max_length(kPayloadLimit);
+
+    // One dispatcher for every method and path: the route table decides,
+    // so unknown paths and wrong methods get the envelope like everything else.
+    const auto plain = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res, nullptr); };
+    const auto with_body = [this](const httplib::Request& req, httplib::Response& res,
+                                  const httplib::ContentReader& reader) { dispatch(req, res, &reader); };
+    server.Get(".*", plain);
+    server.Options(".*", plain);
+    server.Post(".*", with_body);
+    server.Put(".*", with_body);
+    server.Patch(".*", with_body);
+    server.Delete(".*", with_body);
+
+    server.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+      std::string detail = "an unknown exception";
+      try {
+        std::rethrow_exception(ep);
+      } catch (const std::exception& e) {
+        detail = e.what();
+      } catch (...) {
+      }
+      platform::logError(describeRequest(req.method, req.path) + " failed: " + detail);
+      writeReply(req, res, fail(kInternalErrorMessage, 500));
+    });
+    // Failures the library decides before any handler (malformed request
+    // line, body over the global limit, address too long) still get the
+    // envelope. Our own failures already carry a body and pass through.
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [this](const httplib::Request& req, httplib::Response& res) {
+          if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+          writeReply(req, res, fail(messageForStatus(res.status), res.status));
+          return httplib::Server::HandlerResponse::Handled;
+        }));
+  }
+
+  void dispatch(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader) {
+    RequestBody body(req, res, reader);
+    Reply reply;
+    try {
+      reply = answer(req, body);
+    } catch (const ApiError& e) {
+      reply = fail(e.what(), e.status());
+    } catch (const app::UserError& e) {
+      reply = fail(e.what(), statusForUserError(e.kind()));
+    } catch (...) {
+      body.drain();
+      throw;  // to the exception handler: logged, generic 500
+    }
+    body.drain();
+    writeReply(req, res, reply);
+  }
+
+  Reply answer(const httplib::Request& req, RequestBody& body) {
+    if (!origins.hostAllowed(req.get_header_value("Host"))) {
+      throw ApiError(403, "This server only answers requests addressed to this computer.");
+    }
+    if (req.has_header("Origin") && !origins.originAllowed(req.get_header_value("Origin"))) {
+      throw ApiError(403, "This page is not allowed to use the Tavrello server.");
+    }
+    if (req.method == "OPTIONS") return preflight(req);
+
+    RouteMatch match = routes.match(req.method, req.path);
+    if (match.route == nullptr) return notFound(req, match);
+    const Route& route = *match.route;
+
+    RequestContext context(req, std::move(match.path_params), platform::isLoopbackAddress(req.remote_addr));
+    guard.checkAccess(route, context, platform::unixSecondsNow());
+    if (route.body == BodyKind::Json) {
+      if (!isJsonContentType(req.get_header_value("Content-Type"))) {
+        throw ApiError(415, "This call takes a JSON body sent with Content-Type: application/json.");
+      }
+      context.setBody(parseJsonBody(body.read(route.body_limit)));
+    }
+    guard.checkCompany(route, context);
+    return route.handler(context);
+  }
+
+  static Reply preflight(const httplib::Request& req) {
+    Reply reply;
+    reply.status = 204;
+    reply.body.clear();
+    reply.headers = {
+        {"Access-Control-Allow-Methods", kAllowedMethods},
+        {"Access-Control-Allow-Headers", kAllowedHeaders},
+        {"Access-Control-Max-Age", "600"},
+    };
+    // Chromium asks before a public page may reach a private address; the
+    // origin has already been found allowed.
+    if (req.get_header_value("Access-Control-Request-Private-Network") == "true") {
+      reply.headers.emplace_back("Access-Control-Allow-Private-Network", "true");
+    }
+    return reply;
+  }
+
+  static Reply notFound(const httplib::Request& req, const RouteMatch& match) {
+    const std::string what = describeRequest(req.method, req.path);
+    if (!match.allowed_methods.empty()) {
+      Reply reply = fail("Method not allowed: " + what, 405);
+      std::string allow;
+      for (const auto& method : match.allowed_methods) allow += (allow.empty() ? "" : ", ") + method;
+      reply.headers.emplace_back("Allow", allow);
+      return reply;
+    }
+    const bool api = req.path.rfind("/api/", 0) == 0;
+    return fail(api ? "Unknown API call: " + what : "Nothing is served at " + what, 404);
+  }
+
+  void writeReply(const httplib::Request& req, httplib::Response& res, const Reply& reply) {
+    res.status = reply.status;
+    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    const std::string origin = req.get_header_value("Origin");
+    if (!origin.empty() && origins.originAllowed(origin)) res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (reply.status != 204) res.set_content(reply.body, reply.content_type);
+  }
+
+  ListenerSettings settings;
+  app::Services& services;
+  RouteTable routes;
+  OriginPolicy origins;
+  AuthGuard guard;
+  httplib::Server server;
+};
+
+HttpServer::HttpServer(ListenerSettings settings, app::Services& services, RouteTable routes)
+    : impl_(std::make_unique<Impl>(std::move(settings), services, std::move(routes))) {}
+
+HttpServer::~HttpServer() = default;
+
+HttpServer::BindResult HttpServer::bind() {
+  if (impl_->server.bind_to_port(impl_->settings.host, impl_->settings.port)) return BindResult::Bound;
+  return platform::isPortInUse(impl_->settings.host, impl_->settings.port) ? BindResult::PortInUse
+                                                                           : BindResult::Failed;
+}
+
+bool HttpServer::serve() { return impl_->server.listen_after_bind(); }
+
+void HttpServer::stop() { impl_->server.stop(); }
+
+}  // namespace tavrello::http

@@ -1,0 +1,87 @@
+#include "http/origin_policy.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/network.hpp"
+
+namespace tavrello::http {
+namespace {
+
+constexpr auto kRefreshInterval = std::chrono::seconds(5);
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower;
+}
+
+std::string asUrlHost(const std::string& address) {
+  return address.find(':') != std::string::npos ? "[" + address + "]" : address;
+}
+
+}  // namespace
+
+std::string hostOfHostHeader(std::string_view value) {
+  std::string_view host;
+  if (!value.empty() && value.front() == '[') {
+    const auto close = value.find(']');
+    if (close == std::string_view::npos) return {};
+    host = value.substr(0, close + 1);
+    value.remove_prefix(close + 1);
+    if (!value.empty() && value.front() != ':') return {};
+  } else {
+    const auto colon = value.find(':');
+    host = value.substr(0, colon);
+  }
+  // "localhost." is the same name written fully qualified.
+  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
+  return lowerCase(host);
+}
+
+OriginPolicy::OriginPolicy(int port, std::vector<std::string> extra_origins)
+    : port_(port), extra_origins_(std::move(extra_origins)) {
+  std::lock_guard lock(mutex_);
+  rebuild();
+}
+
+void OriginPolicy::rebuild() {
+  std::set<std::string> hosts = {"localhost", "127.0.0.1", "[::1]"};
+  const std::string host_name = lowerCase(platform::machineHostName());
+  if (!host_name.empty()) {
+    hosts.insert(host_name);
+    hosts.insert(host_name + ".local");  // the name mDNS gives it on a LAN
+  }
+  for (const auto& address : platform::localInterfaceAddresses()) hosts.insert(lowerCase(asUrlHost(address)));
+
+  std::set<std::string> origins = {std::string(kShellOrigin)};
+  for (const auto& host : hosts) origins.insert("http://" + host + ":" + std::to_string(port_));
+  for (const auto& origin : extra_origins_) origins.insert(lowerCase(origin));
+
+  hosts_ = std::move(hosts);
+  origins_ = std::move(origins);
+  built_at_ = std::chrono::steady_clock::now();
+}
+
+void OriginPolicy::refreshIfStale() {
+  if (std::chrono::steady_clock::now() - built_at_ >= kRefreshInterval) rebuild();
+}
+
+bool OriginPolicy::hostAllowed(std::string_view host_header) {
+  const std::string host = hostOfHostHeader(host_header);
+  if (host.empty()) return false;
+  std::lock_guard lock(mutex_);
+  if (hosts_.contains(host)) return true;
+  refreshIfStale();
+  return hosts_.contains(host);
+}
+
+bool OriginPolicy::originAllowed(std::string_view origin) {
+  const std::string key = lowerCase(origin);
+  std::lock_guard lock(mutex_);
+  if (origins_.contains(key)) return true;
+  refreshIfStale();
+  return origins_.contains(key);
+}
+
+}  // namespace tavrello::http

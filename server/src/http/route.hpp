@@ -1,0 +1,96 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/session.hpp"
+#include "http/envelope.hpp"
+
+namespace httplib {
+struct Request;
+}
+
+namespace tavrello::http {
+
+// Who may call a route. The guard enforces this from the route's
+// declaration before the handler runs; handlers never check it themselves.
+enum class Access {
+  Public,       // anyone (the probe, the company list, login)
+  MainPcOnly,   // a caller on this machine (loopback), or an Admin's token
+  Token,        // any valid session token
+  Admin,        // a valid session token whose role is "Admin"
+};
+
+// Where a route finds the company its call concerns.
+enum class CompanyFrom {
+  None,         // the call concerns no single company
+  Token,        // the session token's company
+  Query,        // the query key company_id
+  Body,         // the JSON body field company_id
+  LastSegment,  // the last path segment (/api/x/all/{company_id})
+};
+
+enum class BodyKind {
+  None,  // any body sent is read and ignored
+  Json,  // application/json, parsed before the handler runs
+};
+
+inline constexpr std::size_t kJsonBodyLimit = 8u * 1024 * 1024;
+
+class RequestContext;
+using Handler = std::function<Reply(const RequestContext&)>;
+
+struct Route {
+  std::string method;   // "GET", "POST", "PUT", "DELETE"
+  std::string pattern;  // "/api/ledgers/:id"; ":name" matches one segment
+  CompanyFrom company = CompanyFrom::None;
+  Access access = Access::Token;
+  BodyKind body = BodyKind::None;
+  Handler handler;
+  std::size_t body_limit = kJsonBodyLimit;
+};
+
+// What a handler gets: the checked request. Everything in it has passed the
+// route's guard.
+class RequestContext {
+ public:
+  RequestContext(const httplib::Request& request, std::map<std::string, std::string> path_params, bool from_loopback)
+      : request_(request), path_params_(std::move(path_params)), from_loopback_(from_loopback) {}
+
+  std::string_view method() const;
+  std::string_view path() const;
+  std::string query(std::string_view name) const;  // empty when absent
+  bool hasQuery(std::string_view name) const;
+  std::string header(std::string_view name) const;
+  const std::string& pathParam(const std::string& name) const;
+  bool fromLoopback() const { return from_loopback_; }
+
+  // Present on Token and Admin routes, and on others when a valid token was sent.
+  const std::optional<app::Session>& session() const { return session_; }
+  // The company the call concerns, for routes that declare one.
+  std::optional<std::int64_t> companyId() const { return company_id_; }
+  // The parsed body of a Json route (null otherwise).
+  const nlohmann::json& body() const { return body_; }
+
+  // Filled in by the guard and the body reader, before the handler runs.
+  void setSession(app::Session session) { session_ = std::move(session); }
+  void setCompanyId(std::int64_t id) { company_id_ = id; }
+  void setBody(nlohmann::json body) { body_ = std::move(body); }
+
+ private:
+  const httplib::Request& request_;
+  std::map<std::string, std::string> path_params_;
+  bool from_loopback_;
+  std::optional<app::Session> session_;
+  std::optional<std::int64_t> company_id_;
+  nlohmann::json body_;
+};
+
+}  // namespace tavrello::http

@@ -1,0 +1,16 @@
+#include "http/routes.hpp"
+
+namespace tavrello::http {
+
+RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
+  RouteTable table;
+  for (auto* area : {&systemRoutes, &companyRoutes}) {
+    for (auto& route : area(services)) table.add(std::move(route));
+  }
+  if (with_test_routes) {
+    for (auto& route : testRoutes(services)) table.add(std::move(route));
+  }
+  return table;
+}
+
+}  // namespace tavrello::http

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <vector>
+
+#include "app/services.hpp"
+#include "http/route_table.hpp"
+
+namespace tavrello::http {
+
+// Routes by area, one file each (routes_<area>.cpp).
+std::vector<Route> systemRoutes(app::Services& services);
+std::vector<Route> companyRoutes(app::Services& services);
+// Only when TAVRELLO_TEST_ROUTES=1: calls that exist to let the API tests
+// reach paths no product call can (a handler that throws, guard variants).
+std::vector<Route> testRoutes(app::Services& services);
+
+// The one place that assembles the server's route table.
+RouteTable buildRouteTable(app::Services& services, bool with_test_routes);
+
+}  // namespace tavrello::http

@@ -1,0 +1,44 @@
+// Calls for the API tests only; registered when TAVRELLO_TEST_ROUTES=1.
+
+#include <stdexcept>
+
+#include "http/json_body.hpp"
+#include "http/routes.hpp"
+
+namespace tavrello::http {
+
+std::vector<Route> testRoutes(app::Services& /*services*/) {
+  const auto echoCompany = [](const RequestContext& request) {
+    return ok({{"company_id", *request.companyId()}});
+  };
+  return {
+      // An unexpected failure inside a handler; its text must never reach
+      // the client.
+      {"GET", "/api/test/throw", CompanyFrom::None, Access::Public, BodyKind::None,
+       [](const RequestContext&) -> Reply { throw std::runtime_error("internal detail: stol at db.cpp:42"); }},
+
+      // Typed reading of a JSON body.
+      {"POST", "/api/test/echo", CompanyFrom::None, Access::Public, BodyKind::Json,
+       [](const RequestContext& request) {
+         const JsonFields fields(request.body());
+         return ok({{"name", fields.text("name")},
+                    {"count", fields.wholeNumber("count")},
+                    {"amount_paise", fields.amount("amount").value},
+                    {"active", fields.flag("active")}});
+       }},
+
+      // The company scope read from each place a route may declare.
+      {"GET", "/api/test/company", CompanyFrom::Query, Access::Token, BodyKind::None, echoCompany},
+      {"POST", "/api/test/company", CompanyFrom::Body, Access::Token, BodyKind::Json, echoCompany},
+      {"GET", "/api/test/company/all/:company_id", CompanyFrom::LastSegment, Access::Token, BodyKind::None,
+       echoCompany},
+
+      // The other access classes.
+      {"GET", "/api/test/admin", CompanyFrom::None, Access::Admin, BodyKind::None,
+       [](const RequestContext&) { return ok(); }},
+      {"GET", "/api/test/main-pc", CompanyFrom::None, Access::MainPcOnly, BodyKind::None,
+       [](const RequestContext&) { return ok(); }},
+  };
+}
+
+}  // namespace tavrello::http

@@ -1,0 +1,110 @@
+// tavrello-server: parse options, open the data folder and the installation
+// file, listen, and run until asked to stop.
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <thread>
+
+#include "app/services.hpp"
+#include "http/listener.hpp"
+#include "http/routes.hpp"
+#include "platform/clock.hpp"
+#include "platform/command_line.hpp"
+#include "platform/crypto.hpp"
+#include "platform/data_dir.hpp"
+#include "platform/installation.hpp"
+#include "platform/log.hpp"
+#include "platform/process_lifetime.hpp"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitPortInUse = 2;
+
+int fatal(const std::string& message) {
+  std::cerr << "tavrello-server: " << message << std::endl;
+  return kExitFailure;
+}
+
+int run(const tavrello::platform::ServerOptions& options, const tavrello::platform::ParentWatch& parent) {
+  using namespace tavrello;
+
+  platform::initialiseCrypto();
+  platform::ensureDataDir(options.data_dir);
+  platform::Installation installation =
+      platform::loadOrCreateInstallation(options.data_dir, platform::unixSecondsNow());
+
+  app::Services services(options.data_dir, std::move(installation.token_key));
+  http::HttpServer server({options.host, options.port, options.extra_origins}, services,
+                          http::buildRouteTable(services, options.test_routes));
+
+  switch (server.bind()) {
+    case http::HttpServer::BindResult::Bound:
+      break;
+    case http::HttpServer::BindResult::PortInUse:
+      std::cerr << "tavrello-server: port " << options.port << " is already in use" << std::endl;
+      return kExitPortInUse;
+    case http::HttpServer::BindResult::Failed:
+      return fatal("cannot listen on " + options.host + ":" + std::to_string(options.port));
+  }
+
+  std::atomic<bool> serving{true};
+  std::atomic<bool> serve_failed{false};
+  std::thread listener([&] {
+    if (!server.serve()) serve_failed = true;
+    serving = false;
+  });
+  // The shell and the tests wait for this exact line; the socket already
+  // listens, so connections made from now on are answered.
+  std::cout << "tavrello-server listening on " << options.host << ":" << options.port << std::endl;
+  platform::logInfo("data folder " + options.data_dir.string() +
+                    (options.test_routes ? " (test routes enabled)" : ""));
+
+  const auto event = platform::waitForStop(parent, [&] { return serving.load(); }, std::chrono::milliseconds(500));
+  switch (event.reason) {
+    case platform::StopReason::Signal:
+      platform::logInfo("stopping on signal " + std::to_string(event.signal_number));
+      break;
+    case platform::StopReason::ParentGone:
+      platform::logInfo("stopping: the program that started the server has ended");
+      break;
+    case platform::StopReason::ServerEnded:
+      break;
+  }
+  server.stop();
+  listener.join();
+  services.databases.closeAll();
+  if (serve_failed) return fatal("the listener stopped unexpectedly");
+  platform::logInfo("stopped");
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavrello;
+  // Before any thread exists, so every thread inherits the blocked mask and
+  // stop signals are collected in one place.
+  platform::blockStopSignals();
+  const platform::ParentWatch parent;
+
+  const auto command_line =
+      platform::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), platform::processEnvironment());
+  if (!command_line.options) {
+    std::cerr << "tavrello-server: " << command_line.error << "\n\n" << platform::usageText();
+    return kExitFailure;
+  }
+  if (command_line.options->show_help) {
+    std::cout << platform::usageText();
+    return kExitOk;
+  }
+  if (parent.parentGone()) return kExitOk;  // started by a program that is already gone
+
+  try {
+    return run(*command_line.options, parent);
+  } catch (const std::exception& e) {
+    return fatal(e.what());
+  }
+}
