@@ -81,6 +81,23 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await keepScreenshot(start.page, 'companies');
   });
 
+  it('a stale session token rides along and does not block the open calls', { timeout: TEST_LIMIT_MS }, async () => {
+    await runServer();
+    const start = await openStartPage({ erp_token: 'stale.eyJleHAiOjF9.signature' });
+    const sentAuthorization = [];
+    start.page.on('request', async (request) => {
+      if (request.url().endsWith('/api/companies') && request.method() === 'GET') {
+        sentAuthorization.push((await request.allHeaders()).authorization ?? null);
+      }
+    });
+
+    await start.open();
+    await start.waitForCompanies();
+
+    assert.ok(await start.companies.getByText('No company yet.').isVisible());
+    assert.deepEqual(sentAuthorization, ['Bearer stale.eyJleHAiOjF9.signature']);
+  });
+
   it('the LAN panel\'s 🚀 Connect stores the address and reloads; requests then go there', { timeout: TEST_LIMIT_MS }, async () => {
     await runServer();
     const start = await openStartPage();
@@ -115,7 +132,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await runServer({ host: '127.0.0.1' });
     const start = await openStartPage({ erp_server_ip: '127.0.0.3' });
     await start.open();
-    assert.ok(await start.page.getByText('Connecting to: 127.0.0.3...').isVisible());
+    await start.page.getByText('Connecting to: 127.0.0.3...').waitFor();
     await start.waitForNotFound();
 
     await start.chooseLocalMode();

@@ -53,8 +53,18 @@ export class StartPage {
   }
 
   async waitForCompanies() {
-    await this.companies.waitFor({ timeout: PROBE_GIVE_UP_MS });
-    await this.companies.locator('.empty-state, .list, .error-text').filter({ hasNotText: 'Loading' }).first().waitFor();
+    try {
+      await this.companies.waitFor({ timeout: PROBE_GIVE_UP_MS });
+      await this.companies
+        .locator('.empty-state, .list, .error-text')
+        .filter({ hasNotText: 'Loading' })
+        .first()
+        .waitFor();
+    } catch (error) {
+      // Say which screen is up instead (usually the start screen, still probing).
+      const screen = await this.page.locator('#root').innerText().catch(() => '(no page)');
+      throw new Error(`company list not shown; the page shows:\n${screen}`, { cause: error });
+    }
   }
 
   async openLanPanel() {
