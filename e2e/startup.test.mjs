@@ -24,8 +24,12 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await staticServer?.close();
   });
 
+  // Every cleanup runs even when an earlier one fails, so no server outlives
+  // its test and holds port 5000 for the next one.
   afterEach(async () => {
-    while (cleanups.length) await cleanups.pop()();
+    const failures = [];
+    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
+    if (failures.length) throw failures[0];
   });
 
   async function openStartPage(storage) {
