@@ -8,8 +8,8 @@ namespace tavrello::shell {
 
 // Second copies are refused because both would start a server on port 5000 and the web
 // views would not see each other's local storage.
-inline constexpr std::string_view kAlreadyRunningText =
-    "Tavrello is already running. Switch to its open window.";
+inline constexpr std::string_view kAlreadyRunningTitle = "Tavrello is already running";
+inline constexpr std::string_view kAlreadyRunningHint = "Switch to the open Tavrello window.";
 
 struct ProfileInputs {
   std::string override_dir;    // TAVRELLO_SHELL_PROFILE_DIR; when set, everything lives below it

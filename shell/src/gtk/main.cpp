@@ -41,11 +41,14 @@ gboolean quit_on_signal(gpointer loop) {
 }
 
 void tell_already_running(int* argc, char*** argv) {
-  say(std::string("tavrello: ") + std::string(kAlreadyRunningText), stderr);
+  const std::string title(kAlreadyRunningTitle);
+  const std::string hint(kAlreadyRunningHint);
+  say("tavrello: " + title + ". " + hint, stderr);
   if (!gtk_init_check(argc, argv)) return;  // no display: the line above is all we can do
   GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
-                                             "%s", std::string(kAlreadyRunningText).c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), std::string(kProductName).c_str());
+                                             "%s", title.c_str());
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", hint.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
 }

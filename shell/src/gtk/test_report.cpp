@@ -8,16 +8,18 @@ namespace {
 constexpr guint kPollIntervalMs = 50;
 constexpr int kMostPolls = 600;  // 30 s: the UI normally draws within a second or two
 
-// null until #root has visible content, then what the test needs to see.
-constexpr char kProbeScript[] = R"JS((() => {
+// The body of an async function: null until #root has visible content, then, once two
+// animation frames have passed (the content has been painted), what the test needs to see.
+constexpr char kProbeFunction[] = R"JS(
   const root = document.getElementById('root');
   if (!root || !root.innerText.trim()) return null;
+  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
   const host = window.tavrelloHost;
   const open = host && host.shell && host.shell.open;
   const frozen = !!host && Object.isFrozen(host) && Object.isFrozen(host.shell);
   return { href: location.href, text: document.body.innerText,
            bridge: typeof open + (frozen ? ' frozen' : ' not-frozen') };
-})())JS";
+)JS";
 
 struct ReportState {
   WebKitWebView* view;  // weak
@@ -59,7 +61,7 @@ void on_probe_result(GObject* source, GAsyncResult* result, gpointer data) {
   auto* state = static_cast<ReportState*>(data);
   state->in_flight = false;
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (value == nullptr) {
     g_clear_error(&error);  // e.g. a navigation was under way; the next poll retries
     return;
@@ -73,8 +75,8 @@ gboolean poll_page(gpointer data) {
   if (state->done || state->view == nullptr || ++state->polls > kMostPolls) return G_SOURCE_REMOVE;
   if (!state->in_flight) {
     state->in_flight = true;
-    webkit_web_view_evaluate_javascript(state->view, kProbeScript, -1, nullptr, nullptr, nullptr,
-                                        on_probe_result, state);
+    webkit_web_view_call_async_javascript_function(state->view, kProbeFunction, -1, nullptr, nullptr,
+                                                   nullptr, nullptr, on_probe_result, state);
   }
   return G_SOURCE_CONTINUE;
 }
