@@ -2,6 +2,8 @@
 // file, listen, and run until asked to stop.
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <thread>
@@ -22,6 +24,10 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitPortInUse = 2;
+
+// Longest wait for requests in progress at a stop; reads and writes time
+// out after 5 s, so a request still going after this is stuck.
+constexpr std::chrono::seconds kStopGrace{15};
 
 int fatal(const std::string& message) {
   std::cerr << "tavrello-server: " << message << std::endl;
@@ -74,11 +80,23 @@ int run(const tavrello::platform::ServerOptions& options, const tavrello::platfo
       break;
   }
   server.stop();
-  listener.join();
+  if (!server.waitUntilIdle(kStopGrace)) platform::logWarning("stopping with requests still unanswered");
   services.databases.closeAll();
-  if (serve_failed) return fatal("the listener stopped unexpectedly");
+  if (serve_failed) {
+    listener.join();
+    return fatal("the listener stopped unexpectedly");
+  }
   platform::logInfo("stopped");
-  return kExitOk;
+  if (!serving) {
+    listener.join();
+    return kExitOk;
+  }
+  // Only idle keep-alive connections are left; the library would wait out
+  // their keep-alive timeout before serve() returns. Nothing is in
+  // progress and the databases are closed, so end here.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(kExitOk);
 }
 
 }  // namespace

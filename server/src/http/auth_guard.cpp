@@ -42,13 +42,13 @@ void AuthGuard::checkAccess(const Route& route, RequestContext& context, std::in
       return;  // a token, if any, is only extra information here
     case Access::MainPcOnly:
       if (context.fromLoopback()) return;
-      if (header.empty()) refuse(403, kMainPcOnlyMessage);
+      if (token.empty()) refuse(403, kMainPcOnlyMessage);
       if (!valid) refuse(401, kSessionInvalidMessage);
       if (!check.session->isAdmin()) refuse(403, kMainPcOnlyMessage);
       return;
     case Access::Token:
     case Access::Admin:
-      if (header.empty()) refuse(401, kLoginRequiredMessage);
+      if (token.empty()) refuse(401, kLoginRequiredMessage);
       if (!valid) refuse(401, kSessionInvalidMessage);
       if (route.access == Access::Admin && !check.session->isAdmin()) refuse(403, kAdminOnlyMessage);
       return;

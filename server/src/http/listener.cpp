@@ -3,6 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 #include "app/user_error.hpp"
 #include "http/auth_guard.hpp"
 #include "http/json_body.hpp"
@@ -146,12 +150,35 @@ struct HttpServer::Impl {
     const auto plain = [this](const httplib::Request& req, httplib::Response& res) { dispatch(req, res, nullptr); };
     const auto with_body = [this](const httplib::Request& req, httplib::Response& res,
                                   const httplib::ContentReader& reader) { dispatch(req, res, &reader); };
-    server.Get(".*", plain);
-    server.Options(".*", plain);
-    server.Post(".*", with_body);
-    server.Put(".*", with_body);
-    server.Patch(".*", with_body);
-    server.Delete(".*", with_body);
+    // "[\s\S]*" rather than ".*": a decoded path may hold a line break,
+    // which "." does not match, and that request would miss the dispatcher.
+    const std::string any_path = R"([\s\S]*)";
+    server.Get(any_path, plain);
+    server.Options(any_path, plain);
+    server.Post(any_path, with_body);
+    server.Put(any_path, with_body);
+    server.Patch(any_path, with_body);
+    server.Delete(any_path, with_body);
+
+    // Requests are counted from routing until their answer is written (the
+    // logger runs after the write), so a stop never cuts an answer short.
+    // The library serves a connection on one thread, hence thread_local.
+    server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+      if (stopping) {
+        writeReply(req, res, fail("The server is stopping. Please try again in a moment.", 503));
+        return httplib::Server::HandlerResponse::Handled;
+      }
+      std::lock_guard lock(idle_mutex);
+      ++in_flight;
+      counted_on_this_thread = true;
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_logger([this](const httplib::Request&, const httplib::Response&) {
+      if (!counted_on_this_thread) return;
+      counted_on_this_thread = false;
+      std::lock_guard lock(idle_mutex);
+      if (--in_flight == 0) became_idle.notify_all();
+    });
 
     server.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
       std::string detail = "an unknown exception";
@@ -258,13 +285,22 @@ struct HttpServer::Impl {
     if (reply.status != 204) res.set_content(reply.body, reply.content_type);
   }
 
+  static thread_local bool counted_on_this_thread;
+
   ListenerSettings settings;
   app::Services& services;
   RouteTable routes;
   OriginPolicy origins;
   AuthGuard guard;
   httplib::Server server;
+
+  std::atomic<bool> stopping{false};
+  std::mutex idle_mutex;
+  std::condition_variable became_idle;
+  int in_flight = 0;
 };
+
+thread_local bool HttpServer::Impl::counted_on_this_thread = false;
 
 HttpServer::HttpServer(ListenerSettings settings, app::Services& services, RouteTable routes)
     : impl_(std::make_unique<Impl>(std::move(settings), services, std::move(routes))) {}
@@ -279,6 +315,14 @@ HttpServer::BindResult HttpServer::bind() {
 
 bool HttpServer::serve() { return impl_->server.listen_after_bind(); }
 
-void HttpServer::stop() { impl_->server.stop(); }
+void HttpServer::stop() {
+  impl_->stopping = true;
+  impl_->server.stop();
+}
+
+bool HttpServer::waitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(impl_->idle_mutex);
+  return impl_->became_idle.wait_for(lock, limit, [this] { return impl_->in_flight == 0; });
+}
 
 }  // namespace tavrello::http

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,14 @@ class HttpServer {
   BindResult bind();
   // Accepts and answers until stop(); returns false if listening failed.
   bool serve();
-  // Stops accepting; requests in progress finish before serve() returns.
+  // Stops accepting connections; requests that arrive from now on over
+  // connections already open are answered 503.
   void stop();
+  // Waits until no request is being handled or answered; false when `limit`
+  // passed first. Idle keep-alive connections do not count: the library
+  // would hold serve() open until their keep-alive timeout, so the caller
+  // may end the process once this returns true.
+  bool waitUntilIdle(std::chrono::milliseconds limit);
 
  private:
   struct Impl;

@@ -1,13 +1,16 @@
 // Calls for the API tests only; registered when TAVRELLO_TEST_ROUTES=1.
 
+#include <chrono>
+#include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "http/json_body.hpp"
 #include "http/routes.hpp"
 
 namespace tavrello::http {
 
-std::vector<Route> testRoutes(app::Services& /*services*/) {
+std::vector<Route> testRoutes(app::Services& services) {
   const auto echoCompany = [](const RequestContext& request) {
     return ok({{"company_id", *request.companyId()}});
   };
@@ -16,6 +19,15 @@ std::vector<Route> testRoutes(app::Services& /*services*/) {
       // the client.
       {"GET", "/api/test/throw", CompanyFrom::None, Access::Public, BodyKind::None,
        [](const RequestContext&) -> Reply { throw std::runtime_error("internal detail: stol at db.cpp:42"); }},
+
+      // A request that is still running when a stop arrives. It leaves a
+      // marker file first so the test knows the handler has started.
+      {"GET", "/api/test/slow", CompanyFrom::None, Access::Public, BodyKind::None,
+       [&services](const RequestContext&) {
+         std::ofstream(services.data_dir / "slow-request-started") << "started\n";
+         std::this_thread::sleep_for(std::chrono::seconds(1));
+         return ok();
+       }},
 
       // Typed reading of a JSON body.
       {"POST", "/api/test/echo", CompanyFrom::None, Access::Public, BodyKind::Json,

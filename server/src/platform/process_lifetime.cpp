@@ -21,6 +21,11 @@ sigset_t stopSignalSet() {
 }  // namespace
 
 void blockStopSignals() {
+  // A parent may hand down "ignore" for these (a shell does so for SIGINT
+  // of background jobs); an ignored signal is dropped before sigtimedwait
+  // could see it, so restore the default first. Blocked, the default
+  // action never runs.
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal_number, SIG_DFL);
   const sigset_t set = stopSignalSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::signal(SIGPIPE, SIG_IGN);

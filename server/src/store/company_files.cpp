@@ -20,6 +20,7 @@ std::optional<std::int64_t> companyIdFromFileName(std::string_view file_name) {
   if (!file_name.starts_with(prefix) || !file_name.ends_with(suffix)) return std::nullopt;
   const std::string_view digits = file_name.substr(prefix.size(), file_name.size() - prefix.size() - suffix.size());
   if (digits.empty() || digits.front() == '0') return std::nullopt;
+  if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   std::int64_t id = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
   if (ec != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
