@@ -61,7 +61,8 @@ void on_probe_result(GObject* source, GAsyncResult* result, gpointer data) {
   auto* state = static_cast<ReportState*>(data);
   state->in_flight = false;
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (value == nullptr) {
     g_clear_error(&error);  // e.g. a navigation was under way; the next poll retries
     return;

@@ -128,9 +128,30 @@ bool is_browser_navigation(WebKitContextMenuAction action) {
   }
 }
 
+// Removes separators at either end of the menu and doubled ones, as left by removals.
+void tidy_separators(WebKitContextMenu* menu) {
+  for (bool removed = true; removed;) {
+    removed = false;
+    GList* items = webkit_context_menu_get_items(menu);
+    WebKitContextMenuItem* previous = nullptr;
+    for (GList* it = items; it != nullptr; it = it->next) {
+      auto* item = static_cast<WebKitContextMenuItem*>(it->data);
+      bool misplaced = previous == nullptr || it->next == nullptr ||
+                       webkit_context_menu_item_is_separator(previous);
+      if (webkit_context_menu_item_is_separator(item) && misplaced) {
+        webkit_context_menu_remove(menu, item);
+        removed = true;
+        break;
+      }
+      previous = item;
+    }
+  }
+}
+
 // The right-click menu keeps editing (cut, copy, paste, spelling) and loses browser
 // navigation: a Reload there would silently log the user out.
-gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                         gpointer) {
   GList* items = g_list_copy(webkit_context_menu_get_items(menu));
   for (GList* it = items; it != nullptr; it = it->next) {
     auto* item = static_cast<WebKitContextMenuItem*>(it->data);
@@ -138,19 +159,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
       webkit_context_menu_remove(menu, item);
   }
   g_list_free(items);
-  // Drop separators left at the ends or doubled by the removals.
-  GList* rest = webkit_context_menu_get_items(menu);
-  WebKitContextMenuItem* previous = nullptr;
-  for (GList* it = rest; it != nullptr;) {
-    auto* item = static_cast<WebKitContextMenuItem*>(it->data);
-    it = it->next;
-    bool separator = webkit_context_menu_item_is_separator(item);
-    if (separator && (previous == nullptr || webkit_context_menu_item_is_separator(previous) || it == nullptr)) {
-      webkit_context_menu_remove(menu, item);
-      continue;
-    }
-    previous = item;
-  }
+  tidy_separators(menu);
   return webkit_context_menu_get_n_items(menu) == 0;  // TRUE: nothing left, show no menu
 }
 
