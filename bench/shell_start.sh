@@ -16,7 +16,7 @@
 set -u
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD_DIR=$(cd "${TAVRELLO_BUILD_DIR:-$ROOT/build}" && pwd) || exit 1
+BUILD_DIR=$(cd "${TAVRELLO_BUILD_DIR:-$ROOT/build}" && pwd -P) || exit 1
 SHELL_BIN=$BUILD_DIR/bin/tavrello
 CLOSE_WINDOW=$BUILD_DIR/shell/tests/tavrello-close-window
 RUNS=${RUNS:-5}

@@ -11,7 +11,7 @@
 set -u
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-BUILD_DIR=$(cd "${TAVRELLO_BUILD_DIR:-$ROOT/build}" 2>/dev/null && pwd || echo "${TAVRELLO_BUILD_DIR:-$ROOT/build}")
+BUILD_DIR=$(cd "${TAVRELLO_BUILD_DIR:-$ROOT/build}" 2>/dev/null && pwd -P || echo "${TAVRELLO_BUILD_DIR:-$ROOT/build}")
 SHELL_BIN=$BUILD_DIR/bin/tavrello
 SERVER_BIN=$BUILD_DIR/bin/tavrello-server
 CLOSE_WINDOW=$BUILD_DIR/shell/tests/tavrello-close-window

@@ -1,6 +1,7 @@
 #include "gtk/web_views.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "core/identity.h"
