@@ -7,8 +7,6 @@
 using namespace api_test;
 using nlohmann::json;
 
-namespace {
-
 class Auth : public ApiTest {
  protected:
   std::string payload(std::int64_t exp_offset = 3600, const std::string& role = "Admin") {
@@ -17,6 +15,8 @@ class Auth : public ApiTest {
   }
   static constexpr const char* kHs256Header = R"({"alg":"HS256","typ":"JWT"})";
 };
+
+namespace {
 
 std::string hs512Token(const std::string& header, const std::string& payload, const std::vector<unsigned char>& key) {
   const std::string input = base64UrlText(header) + "." + base64UrlText(payload);

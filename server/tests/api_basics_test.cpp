@@ -7,11 +7,7 @@
 using namespace api_test;
 using nlohmann::json;
 
-namespace {
-
 class Basics : public ApiTest {};
-
-}  // namespace
 
 TEST_F(Basics, ServerAnnouncesWhereItListens) {
   EXPECT_EQ(server_->firstLine(), "tavrello-server listening on 127.0.0.1:" + std::to_string(server_->port()));

@@ -22,9 +22,9 @@
 using namespace api_test;
 using nlohmann::json;
 
-namespace {
-
 class Lifecycle : public ApiTest {};
+
+namespace {
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path);

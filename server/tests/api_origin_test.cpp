@@ -9,8 +9,6 @@
 using namespace api_test;
 using nlohmann::json;
 
-namespace {
-
 class Origins : public ApiTest {
  protected:
   // The browser tests serve the page from here and allow it this way.
@@ -23,8 +21,6 @@ class Origins : public ApiTest {
   }
   std::string own(const std::string& host) const { return "http://" + host + ":" + std::to_string(server_->port()); }
 };
-
-}  // namespace
 
 TEST_F(Origins, PreflightFromAllowedOriginsIsAnswered) {
   for (const std::string& origin : {std::string("app://ui"), own("127.0.0.1"), own("localhost"), own("[::1]"),

@@ -6,12 +6,12 @@
 
 namespace platform = tavrello::platform;
 
-namespace {
-
 class Crypto : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { platform::initialiseCrypto(); }
 };
+
+namespace {
 
 std::string hex(std::span<const unsigned char> bytes) {
   static const char* digits = "0123456789abcdef";

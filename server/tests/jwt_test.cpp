@@ -11,14 +11,14 @@ using tavrello::app::Session;
 using tavrello::app::SessionTokens;
 using nlohmann::json;
 
-namespace {
-
 class Jwt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { platform::initialiseCrypto(); }
 
   const platform::Bytes key = platform::randomBytes(32);
 };
+
+namespace {
 
 std::string b64url(std::string_view text) { return platform::base64UrlEncode(platform::asBytes(text)); }
 
