@@ -57,8 +57,11 @@ TEST_F(Jwt, RefusesTamperingWrongKeysAndOtherAlgorithms) {
   const auto dot2 = good.rfind('.');
   const std::string forged_payload = good.substr(0, dot1 + 1) + b64url(R"({"sub":"boss","cid":3,"exp":2000000000})") +
                                      good.substr(dot2);
+  // Change the signature's first character: every bit of it is significant
+  // (the last one also carries padding bits that must stay zero).
   std::string flipped_signature = good;
-  flipped_signature.back() = flipped_signature.back() == 'A' ? 'B' : 'A';
+  char& first_of_signature = flipped_signature[dot2 + 1];
+  first_of_signature = first_of_signature == 'A' ? 'B' : 'A';
 
   // HS512 with a real HMAC-SHA512 signature made with the right key.
   const std::string hs512_input = b64url(R"({"alg":"HS512","typ":"JWT"})") + "." + b64url(payload);
