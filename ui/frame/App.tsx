@@ -1,16 +1,11 @@
-import { CompanyList } from './CompanyList';
-import { LanPanel } from './LanPanel';
+import { Navigator } from './navigator/Navigator';
 import { StartGate } from './StartGate';
 
-/**
- * The page: start screens until the server answers, then the first screen.
- * The login and the screen navigator take the place of the company list.
- */
+/** The page: start screens until the server answers, then the navigator. */
 export function App() {
   return (
     <StartGate>
-      <CompanyList />
-      <LanPanel loggedIn={false} />
+      <Navigator />
     </StartGate>
   );
 }

@@ -8,4 +8,10 @@ export const browser = {
   alert(message: string): void {
     window.alert(message);
   },
+  confirm(message: string): boolean {
+    return window.confirm(message);
+  },
+  prompt(message: string): string | null {
+    return window.prompt(message);
+  },
 };

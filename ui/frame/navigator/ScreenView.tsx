@@ -1,0 +1,32 @@
+import type { ComponentType } from 'react';
+import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
+import { HomeScreen } from '../dashboard/HomeScreen';
+import { SelectCompany } from '../SelectCompany';
+import { ComingScreen } from './ComingScreen';
+import { propsForScreen, SCREEN_TABLE, screenSpecFor } from './screenTable';
+import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
+
+/** The modules built so far; every other module of the screen table is still to come. */
+const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
+  Dashboard: HomeScreen,
+  SelectCompany,
+  CompanyProfile,
+};
+
+export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
+  return MODULES[module] ?? ComingScreen;
+}
+
+/**
+ * The current screen with its properties. The React key is the module, not the
+ * screen name: moving between names that one module serves (Sales to Purchase)
+ * keeps the module in place with new properties, while moving to another
+ * module creates that one afresh.
+ */
+export function ScreenView({ name, navigator }: { name: string; navigator: NavigatorProps }) {
+  const known = Object.hasOwn(SCREEN_TABLE, name);
+  const shownName = known ? name : 'Dashboard';
+  const spec = screenSpecFor(shownName);
+  const Module = moduleComponent(spec.module);
+  return <Module key={spec.module} {...propsForScreen(shownName, spec, navigator)} />;
+}
