@@ -29,5 +29,4 @@ describe('folder browser paths', () => {
   ])('up: %s', (_title, path, expected) => {
     expect(parentPath(path)).toBe(expected);
   });
-
 });
