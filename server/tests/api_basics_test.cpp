@@ -113,6 +113,43 @@ TEST_F(Basics, TooLargeBodiesAreRefusedAndTheServerStaysUp) {
   EXPECT_EQ(get("/")->status, 200);
 }
 
+TEST_F(Basics, ChunkedBodiesAreReadAndLimitedToo) {
+  // Without Content-Length the limit can only be noticed while reading.
+  const auto sendChunked = [&](std::string body) {
+    auto client = server_->client();
+    client.set_keep_alive(true);
+    auto sent = std::make_shared<bool>(false);
+    const auto result = client.Post(
+        "/api/test/echo",
+        [body = std::move(body), sent](std::size_t, httplib::DataSink& sink) {
+          if (!*sent) {
+            constexpr std::size_t kChunk = 1 << 20;
+            for (std::size_t at = 0; at < body.size(); at += kChunk) {
+              sink.write(body.data() + at, std::min(kChunk, body.size() - at));
+            }
+            *sent = true;
+          }
+          sink.done();
+          return true;
+        },
+        "application/json");
+    const int status = result ? result->status : -1;
+    // The same connection still answers: the body was consumed to its end.
+    const auto after = client.Get("/");
+    EXPECT_TRUE(after && after->status == 200);
+    return std::make_pair(status, result ? envelopeOf(result) : json());
+  };
+  const auto [small_status, small_body] =
+      sendChunked(R"({"name":"Asha","count":1,"amount":2.5,"active":true})");
+  EXPECT_EQ(small_status, 200);
+  EXPECT_EQ(small_body["data"]["amount_paise"], 250);
+
+  std::string big = R"({"name":")" + std::string(9 * 1024 * 1024, 'x') + R"("})";
+  const auto [big_status, big_body] = sendChunked(big);
+  EXPECT_EQ(big_status, 413);
+  EXPECT_EQ(big_body["message"], "The request is too large: this call accepts at most 8 MB.");
+}
+
 TEST_F(Basics, KeepAliveConnectionStaysUsableAfterARefusedBody) {
   // The refused body must be drained, or its bytes would be read as the
   // next request on the same connection.

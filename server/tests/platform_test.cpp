@@ -65,7 +65,7 @@ TEST(CommandLine, DefaultsFlagsAndEnvironment) {
 TEST(CommandLine, RefusesBadInput) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "0"}, {"--port", "65536"}, {"--port", "50x"}, {"--port=-1"},
-      {"--host="}, {"--verbose"}, {"extra"},
+      {"--host="}, {"--data-dir="}, {"--verbose"}, {"extra"},
   };
   for (const auto& args : bad) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

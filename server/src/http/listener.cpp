@@ -11,6 +11,7 @@
 #include "http/auth_guard.hpp"
 #include "http/json_body.hpp"
 #include "http/origin_policy.hpp"
+#include "http/request_body.hpp"
 #include "platform/clock.hpp"
 #include "platform/log.hpp"
 #include "platform/network.hpp"
@@ -26,12 +27,9 @@ constexpr std::size_t kThreadPoolSize = 128;
 constexpr std::size_t kKeepAliveMaxCount = 100;
 constexpr time_t kKeepAliveTimeoutSeconds = 5;
 constexpr time_t kReadWriteTimeoutSeconds = 5;
-constexpr std::size_t kPayloadLimit = 64u * 1024 * 1024;
 
 constexpr const char* kAllowedMethods = "GET, POST, PUT, DELETE, OPTIONS";
 constexpr const char* kAllowedHeaders = "Authorization, Content-Type";
-
-std::string megabytes(std::size_t bytes) { return std::to_string(bytes / (1024 * 1024)) + " MB"; }
 
 int statusForUserError(app::UserError::Kind kind) {
   switch (kind) {
@@ -55,67 +53,6 @@ bool isJsonContentType(const std::string& value) {
   for (auto& c : media) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return media == "application/json";
 }
-
-// The body of one request. The library reads it only when asked, so the
-// checks can refuse an oversized body before holding it in memory. Whatever
-// is not read must still be drained, or the leftover bytes would be taken
-// for the next request on this keep-alive connection.
-class RequestBody {
- public:
-  RequestBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
-      : request_(request), response_(response), reader_(reader) {}
-
-  std::string read(std::size_t limit) {
-    if (!pending()) return {};
-    if (request_.has_header("Content-Length") &&
-        request_.get_header_value<std::uint64_t>("Content-Length") > static_cast<std::uint64_t>(limit)) {
-      drain();
-      throw tooLarge(limit);
-    }
-    std::string body;
-    bool over_limit = false;
-    consumed_ = true;
-    const bool complete = (*reader_)([&](const char* data, std::size_t length) {
-      if (over_limit || body.size() + length > limit) {
-        over_limit = true;  // keep reading to drain, but stop keeping
-        body.clear();
-        return true;
-      }
-      body.append(data, length);
-      return true;
-    });
-    if (!complete) {
-      if (response_.status == 413) throw tooLarge(kPayloadLimit);
-      throw ApiError(400, "The request body could not be read.");
-    }
-    if (over_limit) throw tooLarge(limit);
-    return body;
-  }
-
-  void drain() {
-    if (!pending()) return;
-    consumed_ = true;
-    (*reader_)([](const char*, std::size_t) { return true; });
-  }
-
- private:
-  bool pending() const {
-    if (reader_ == nullptr || consumed_) return false;
-    // A request with neither header has no body (RFC 9112 6.3); asking the
-    // library to read it would wait for the client to close the connection.
-    if (request_.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) return true;
-    return request_.has_header("Content-Length") && request_.get_header_value<std::uint64_t>("Content-Length") > 0;
-  }
-
-  static ApiError tooLarge(std::size_t limit) {
-    return ApiError(413, "The request is too large: this call accepts at most " + megabytes(limit) + ".");
-  }
-
-  const httplib::Request& request_;
-  httplib::Response& response_;
-  const httplib::ContentReader* reader_;
-  bool consumed_ = false;
-};
 
 }  // namespace
 
@@ -143,7 +80,7 @@ struct HttpServer::Impl {
     server.set_keep_alive_timeout(kKeepAliveTimeoutSeconds);
     server.set_read_timeout(kReadWriteTimeoutSeconds, 0);
     server.set_write_timeout(kReadWriteTimeoutSeconds, 0);
-    server.set_payload_max_length(kPayloadLimit);
+    server.set_payload_max_length(kRequestSizeLimit);
 
     // One dispatcher for every method and path: the route table decides,
     // so unknown paths and wrong methods get the envelope like everything else.

@@ -88,7 +88,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
     options.host = *host_text;
   }
   if (data_dir_text) {
-    options.data_dir = std::filesystem::absolute(*data_dir_text).lexically_normal();
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(*data_dir_text, ec);
+    if (ec || data_dir_text->empty()) return {std::nullopt, "cannot use \"" + *data_dir_text + "\" as the data folder"};
+    options.data_dir = absolute.lexically_normal();
   } else if (auto fallback = defaultDataDir(env)) {
     options.data_dir = *fallback;
   } else {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstddef>
+#include <string>
+
+namespace tavrello::http {
+
+// The largest request body the server reads at all; larger ones are
+// refused by the HTTP library itself (413) and skipped without storing.
+inline constexpr std::size_t kRequestSizeLimit = 64u * 1024 * 1024;
+
+// The body of one request. The library reads a body only when asked, so a
+// call can refuse an oversized one before holding it in memory. Whatever is
+// not read must still be drained, or its bytes would be taken for the next
+// request on the same keep-alive connection.
+class RequestBody {
+ public:
+  // `reader` is null for methods without a body (GET, OPTIONS).
+  RequestBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
+      : request_(request), response_(response), reader_(reader) {}
+
+  // The whole body, at most `limit` bytes. Throws ApiError: 413 when it is
+  // larger (decided from Content-Length when given, the body is then only
+  // drained), 400 when it cannot be read.
+  std::string read(std::size_t limit);
+
+  // Reads and discards whatever is left.
+  void drain();
+
+ private:
+  bool pending() const;
+
+  const httplib::Request& request_;
+  httplib::Response& response_;
+  const httplib::ContentReader* reader_;
+  bool consumed_ = false;
+};
+
+}  // namespace tavrello::http
