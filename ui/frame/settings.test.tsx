@@ -80,7 +80,7 @@ describe('loadSettings and saveSettings', () => {
     const fetch = vi.fn(async () => jsonAnswer({ success: true, data: {}, message: '' }));
     vi.stubGlobal('fetch', fetch);
     await loadSettings(null);
-    expect(fetch.mock.calls[0][0]).toBe('http://127.0.0.1:5000/api/settings/1');
+    expect((fetch.mock.calls[0] as unknown as [string])[0]).toBe('http://127.0.0.1:5000/api/settings/1');
   });
 
   it.each<[string, () => Promise<Response>]>([

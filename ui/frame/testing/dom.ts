@@ -44,7 +44,10 @@ export function button(container: ParentNode, name: string): HTMLButtonElement {
 
 export function fieldByLabel(container: ParentNode, label: string): HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement {
   for (const labelElement of Array.from(container.querySelectorAll('label'))) {
-    const caption = labelElement.querySelector('.field-label')?.textContent?.trim();
+    // The caption without its note ("Books Beginning From", not "... Date of Business Start").
+    const captionElement = labelElement.querySelector('.field-label')?.cloneNode(true) as HTMLElement | undefined;
+    captionElement?.querySelector('.field-note')?.remove();
+    const caption = captionElement?.textContent?.trim();
     if (caption === label) {
       const control = labelElement.querySelector('input, select, textarea');
       if (control) return control as HTMLInputElement;
