@@ -39,10 +39,8 @@ int run(const tavrello::platform::ServerOptions& options, const tavrello::platfo
 
   platform::initialiseCrypto();
   platform::ensureDataDir(options.data_dir);
-  platform::Installation installation =
-      platform::loadOrCreateInstallation(options.data_dir, platform::unixSecondsNow());
-
-  app::Services services(options.data_dir, std::move(installation.token_key));
+  app::Services services(options.data_dir,
+                         platform::loadOrCreateInstallation(options.data_dir, platform::unixSecondsNow()));
   http::HttpServer server({options.host, options.port, options.extra_origins}, services,
                           http::buildRouteTable(services, options.test_routes));
 

@@ -145,6 +145,8 @@ TEST_F(Jwt, SessionTokensRoundTripAndCheckClaims) {
       {"expired", {{"sub", "asha"}, {"cid", 3}, {"exp", now - 1}}, SessionTokens::Problem::Expired},
       {"fractional exp", {{"sub", "asha"}, {"cid", 3}, {"exp", now + 0.5}}, SessionTokens::Problem::Expired},
       {"no role is fine", {{"sub", "asha"}, {"cid", 3}, {"exp", now + 60}}, SessionTokens::Problem::None},
+      {"absurd exp", {{"sub", "asha"}, {"cid", 3}, {"exp", 1e300}}, SessionTokens::Problem::None},
+      {"absurd past exp", {{"sub", "asha"}, {"cid", 3}, {"exp", -1e300}}, SessionTokens::Problem::Expired},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include "app/session_tokens.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +21,9 @@ std::optional<Session> sessionFromClaims(const nlohmann::json& claims) {
   session.company_id = cid->get<std::int64_t>();
   // NumericDate may carry a fraction; the whole second before it is the
   // last second the token is good for.
-  session.expires_at = static_cast<std::int64_t>(std::floor(exp->get<double>()));
+  // Clamped so an absurd exp (1e300) cannot overflow the conversion.
+  constexpr double kFarFuture = 9.0e15;
+  session.expires_at = static_cast<std::int64_t>(std::floor(std::clamp(exp->get<double>(), -kFarFuture, kFarFuture)));
   if (const auto role = claims.find("role"); role != claims.end()) {
     if (!role->is_string()) return std::nullopt;
     session.role = role->get<std::string>();

@@ -57,9 +57,8 @@ bool isJsonContentType(const std::string& value) {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(ListenerSettings settings_in, app::Services& services_in, RouteTable routes_in)
+  Impl(ListenerSettings settings_in, app::Services& services, RouteTable routes_in)
       : settings(std::move(settings_in)),
-        services(services_in),
         routes(std::move(routes_in)),
         origins(settings.port, settings.extra_origins),
         guard(services.tokens, *services.company_access) {
@@ -225,7 +224,6 @@ struct HttpServer::Impl {
   static thread_local bool counted_on_this_thread;
 
   ListenerSettings settings;
-  app::Services& services;
   RouteTable routes;
   OriginPolicy origins;
   AuthGuard guard;

@@ -1,7 +1,5 @@
 #include "http/route_table.hpp"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -82,28 +80,6 @@ RouteMatch RouteTable::match(std::string_view method, std::string_view path) con
     }
   }
   return result;
-}
-
-// ---- RequestContext accessors (here because they need the library's Request) ----
-
-std::string_view RequestContext::method() const { return request_.method; }
-
-std::string_view RequestContext::path() const { return request_.path; }
-
-std::string RequestContext::query(std::string_view name) const {
-  return request_.get_param_value(std::string(name).c_str());
-}
-
-bool RequestContext::hasQuery(std::string_view name) const { return request_.has_param(std::string(name).c_str()); }
-
-std::string RequestContext::header(std::string_view name) const {
-  return request_.get_header_value(std::string(name).c_str());
-}
-
-const std::string& RequestContext::pathParam(const std::string& name) const {
-  const auto found = path_params_.find(name);
-  if (found == path_params_.end()) throw std::logic_error("route has no path parameter " + name);
-  return found->second;
 }
 
 }  // namespace tavrello::http
