@@ -79,7 +79,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await start.connectTo('127.0.0.1');
 
     await start.waitForCompanies();
-    assert.ok(await start.companies.getByText('No company yet.').isVisible());
+    assert.ok(await start.companies.getByText('No companies found in this location! Create one.').isVisible());
     assert.equal(await start.storedServerAddress(), '127.0.0.1');
     assert.equal(await start.lanToggle.textContent(), '🌐 Local PC (Main)');
     await keepScreenshot(start.page, 'companies');
@@ -98,7 +98,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await start.open();
     await start.waitForCompanies();
 
-    assert.ok(await start.companies.getByText('No company yet.').isVisible());
+    assert.ok(await start.companies.getByText('No companies found in this location! Create one.').isVisible());
     assert.deepEqual(sentAuthorization, ['Bearer stale.eyJleHAiOjF9.signature']);
   });
 
@@ -122,7 +122,7 @@ describe('start-up and server address', { timeout: TEST_LIMIT_MS * 8 }, () => {
     await start.waitForCompanies();
     assert.equal(await start.lanToggle.textContent(), '🌐 Connected: 127.0.0.2');
     assert.deepEqual(companyRequests, ['http://127.0.0.2:5000/api/companies']);
-    assert.ok(await start.companies.getByText('No company yet.').isVisible());
+    assert.ok(await start.companies.getByText('No companies found in this location! Create one.').isVisible());
 
     await start.openLanPanel();
     await start.makeMainPc();

@@ -56,7 +56,7 @@ export class StartPage {
     try {
       await this.companies.waitFor({ timeout: PROBE_GIVE_UP_MS });
       await this.companies
-        .locator('.empty-state, .list, .error-text')
+        .locator('.empty-state, .company-row')
         .filter({ hasNotText: 'Loading' })
         .first()
         .waitFor();
