@@ -9,8 +9,9 @@ using nlohmann::json;
 
 class Auth : public ApiTest {
  protected:
-  std::string payload(std::int64_t exp_offset = 3600, const std::string& role = "Admin") {
-    return json({{"sub", "asha"}, {"cid", 1}, {"role", role}, {"iat", nowSeconds()}, {"exp", nowSeconds() + exp_offset}})
+  // Claims of a good Admin session of company 1, expiring `exp_offset` from now.
+  static std::string payload(std::int64_t exp_offset = 3600) {
+    return json({{"sub", "asha"}, {"cid", 1}, {"role", "Admin"}, {"iat", nowSeconds()}, {"exp", nowSeconds() + exp_offset}})
         .dump();
   }
   static constexpr const char* kHs256Header = R"({"alg":"HS256","typ":"JWT"})";
