@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every benchmark against the current build (make build first) and prints the figures.
+set -u
+cd "$(dirname "$0")/.."
+echo "== server: start, stop, requests per second, memory"
+python3 bench/server_probe.py
+echo
+echo "== shell: start to first paint, close, memory"
+bash bench/shell_start.sh
