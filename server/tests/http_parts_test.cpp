@@ -78,10 +78,12 @@ TEST(HostHeader, HostPartIsLowerCasedWithoutPort) {
 
 TEST(OriginPolicy, AllowsThisMachineAndTheConfiguredOrigins) {
   OriginPolicy policy(5123, {"http://127.0.0.1:4173"});
-  for (const char* host : {"127.0.0.1:5123", "localhost", "[::1]:5123", "LOCALHOST:1"}) {
+  for (const char* host : {"127.0.0.1:5123", "localhost", "[::1]:5123", "[::1]", "LOCALHOST:1", "127.0.0.2:5000",
+                           "127.255.255.254", "[::ffff:127.0.0.9]:5123"}) {
     EXPECT_TRUE(policy.hostAllowed(host)) << host;
   }
-  for (const char* host : {"evil.example", "evil.example:5123", "127.0.0.1.evil.example", "", "1.2.3.4"}) {
+  for (const char* host : {"evil.example", "evil.example:5123", "127.0.0.1.evil.example", "", "1.2.3.4", "128.0.0.1",
+                           "127.0.0.256", "127.1", "[::2]", "[127.0.0.1]"}) {
     EXPECT_FALSE(policy.hostAllowed(host)) << host;
   }
   for (const char* origin : {"app://ui", "http://127.0.0.1:5123", "http://localhost:5123", "http://[::1]:5123",

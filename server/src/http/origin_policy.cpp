@@ -20,6 +20,16 @@ std::string asUrlHost(const std::string& address) {
   return address.find(':') != std::string::npos ? "[" + address + "]" : address;
 }
 
+// An address literal in 127.0.0.0/8, "[::1]" or an IPv4-mapped loopback;
+// names never count, only the numeric forms the resolver cannot redirect.
+bool isLoopbackLiteral(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+    if (host.find(':') == std::string_view::npos) return false;  // brackets are for IPv6 only
+  }
+  return platform::isLoopbackAddress(host);
+}
+
 }  // namespace
 
 std::string hostOfHostHeader(std::string_view value) {
@@ -70,6 +80,9 @@ void OriginPolicy::refreshIfStale() {
 bool OriginPolicy::hostAllowed(std::string_view host_header) {
   const std::string host = hostOfHostHeader(host_header);
   if (host.empty()) return false;
+  // The whole loopback range is this machine, not only 127.0.0.1: tests and
+  // sandboxes reach the server as 127.0.0.2 and the like.
+  if (isLoopbackLiteral(host)) return true;
   std::lock_guard lock(mutex_);
   if (hosts_.contains(host)) return true;
   refreshIfStale();
