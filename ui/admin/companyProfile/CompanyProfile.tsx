@@ -1,6 +1,7 @@
-import { useEffect, useState, type FormEvent, type ReactNode } from 'react';
+import { useEffect, useState, type FormEvent } from 'react';
 import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
+import { FormField as Field } from '../../frame/widgets/FormField';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { PasswordField } from '../../frame/widgets/PasswordField';
 import { deleteCompany, fetchCompanyProfile, saveCompanyProfile } from './profileCalls';
@@ -159,6 +160,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                     className="input"
                     type="text"
                     required
+                    autoFocus
                     autoComplete="off"
                     placeholder="e.g. admin"
                     value={adminUsername}
@@ -186,7 +188,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                   className="input"
                   type="text"
                   required
-                  autoFocus
+                  autoFocus={!creating}
                   value={record.company_name}
                   onChange={(event) => update('company_name')(event.target.value)}
                 />
@@ -221,7 +223,21 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                   onChange={(event) => update('address')(event.target.value)}
                 />
               </Field>
-              <Field label="Country">
+              <Field
+                label="Country"
+                after={
+                  showManualCountry && (
+                    <input
+                      className="input field-follow"
+                      type="text"
+                      aria-label="Country name"
+                      placeholder="Type country name..."
+                      value={record.country}
+                      onChange={(event) => update('country')(event.target.value)}
+                    />
+                  )
+                }
+              >
                 <select
                   className="input"
                   value={showManualCountry ? OTHER_COUNTRY : record.country}
@@ -237,16 +253,6 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                   ))}
                   <option value={OTHER_COUNTRY}>Other (Manual Entry)</option>
                 </select>
-                {showManualCountry && (
-                  <input
-                    className="input field-follow"
-                    type="text"
-                    aria-label="Country name"
-                    placeholder="Type country name..."
-                    value={record.country}
-                    onChange={(event) => update('country')(event.target.value)}
-                  />
-                )}
               </Field>
               <Field label="State">
                 {india ? (
@@ -367,24 +373,3 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
   );
 }
 
-function Field({
-  label,
-  note,
-  wide = false,
-  children,
-}: {
-  label: ReactNode;
-  note?: string;
-  wide?: boolean;
-  children: ReactNode;
-}) {
-  return (
-    <label className={wide ? 'field field-wide' : 'field'}>
-      <span className="field-label">
-        {label}
-        {note && <span className="field-note"> {note}</span>}
-      </span>
-      {children}
-    </label>
-  );
-}

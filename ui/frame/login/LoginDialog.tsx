@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from 'react';
 import { browser } from '../browser';
 import type { CompanyRecord } from '../companies';
+import { FormField } from '../widgets/FormField';
 import { Modal } from '../widgets/Modal';
 import { PasswordField } from '../widgets/PasswordField';
 import { requestLogin, requestPasswordReset } from './loginCalls';
@@ -97,8 +98,7 @@ export function LoginDialog({
               {loginError}
             </div>
           )}
-          <label className="field">
-            <span className="field-label">Username</span>
+          <FormField label="Username">
             <input
               className="input"
               type="text"
@@ -108,9 +108,8 @@ export function LoginDialog({
               value={username}
               onChange={(event) => setUsername(event.target.value)}
             />
-          </label>
-          <label className="field">
-            <span className="field-label">Password</span>
+          </FormField>
+          <FormField label="Password">
             <PasswordField
               required
               autoComplete="current-password"
@@ -119,7 +118,7 @@ export function LoginDialog({
               shown={passwordShown}
               onToggleShown={togglePassword}
             />
-          </label>
+          </FormField>
           <div className="login-actions">
             <button
               className="btn btn-link"
@@ -143,8 +142,7 @@ export function LoginDialog({
               {recoveryError}
             </div>
           )}
-          <label className="field">
-            <span className="field-label">Username</span>
+          <FormField label="Username">
             <input
               className="input"
               type="text"
@@ -153,9 +151,8 @@ export function LoginDialog({
               value={username}
               onChange={(event) => setUsername(event.target.value)}
             />
-          </label>
-          <label className="field">
-            <span className="field-label">System ID (PIN)</span>
+          </FormField>
+          <FormField label="System ID (PIN)">
             <input
               className="input mono"
               type="text"
@@ -164,9 +161,8 @@ export function LoginDialog({
               value={pin}
               onChange={(event) => setPin(event.target.value)}
             />
-          </label>
-          <label className="field">
-            <span className="field-label">New Password</span>
+          </FormField>
+          <FormField label="New Password">
             <PasswordField
               required
               autoComplete="new-password"
@@ -175,7 +171,7 @@ export function LoginDialog({
               shown={passwordShown}
               onToggleShown={togglePassword}
             />
-          </label>
+          </FormField>
           <div className="login-actions">
             <button className="btn btn-link" type="button" onClick={() => setRecovering(false)}>
               ← Back to Login

@@ -43,15 +43,10 @@ export function button(container: ParentNode, name: string): HTMLButtonElement {
 }
 
 export function fieldByLabel(container: ParentNode, label: string): HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement {
-  for (const labelElement of Array.from(container.querySelectorAll('label'))) {
-    // The caption without its note ("Books Beginning From", not "... Date of Business Start").
-    const captionElement = labelElement.querySelector('.field-label')?.cloneNode(true) as HTMLElement | undefined;
-    captionElement?.querySelector('.field-note')?.remove();
-    const caption = captionElement?.textContent?.trim();
-    if (caption === label) {
-      const control = labelElement.querySelector('input, select, textarea');
-      if (control) return control as HTMLInputElement;
-    }
+  for (const caption of Array.from(container.querySelectorAll<HTMLLabelElement>('label.field-label'))) {
+    if (caption.textContent?.trim() !== label) continue;
+    const control = caption.htmlFor ? document.getElementById(caption.htmlFor) : null;
+    if (control) return control as HTMLInputElement;
   }
   throw new Error(`no field "${label}"`);
 }

@@ -1,0 +1,33 @@
+// Page model of the company profile, in creation and alteration mode.
+export class CompanyProfilePage {
+  constructor(page) {
+    this.page = page;
+    this.screen = page.getByRole('main', { name: 'CompanyProfile' });
+    this.form = page.getByRole('form', { name: 'Company profile' });
+  }
+
+  async waitForForm() {
+    await this.form.waitFor();
+  }
+
+  field(label) {
+    return this.form.getByLabel(label, { exact: true });
+  }
+
+  async fillNewCompany({ name, type = 'Trading', state = 'Madhya Pradesh', adminUser, adminPassword }) {
+    await this.waitForForm();
+    await this.form.getByPlaceholder('e.g. admin').fill(adminUser);
+    await this.form.getByPlaceholder('••••••••').fill(adminPassword);
+    await this.field('Company Name').fill(name);
+    await this.field('Company Nature (Type)').selectOption(type);
+    await this.field('State').selectOption(state);
+  }
+
+  async save() {
+    await this.form.getByRole('button', { name: '💾 Save Company Details' }).click();
+  }
+
+  async back() {
+    await this.screen.getByRole('button', { name: /← Back/ }).click();
+  }
+}
