@@ -37,6 +37,7 @@ interface LoginAnswer {
   permissions?: unknown;
 }
 
+// The login answer is read at each call, so a test can change it between logins.
 function serve(login: LoginAnswer, settings: Record<number, Record<string, unknown>> = {}) {
   return fakeServer({
     'GET /api/companies': () => ({ success: true, data: [sharma, verma], message: '' }),
@@ -124,6 +125,35 @@ describe('login and the session check', () => {
     expect(alerts).toEqual(['🔒 Session Expired! Please login again to continue.']);
     expect(localStorage.getItem('erp_token')).toBeNull();
     expect(view.container.querySelector('table')).not.toBeNull();
+  });
+
+  it('a login after dropping the company on SelectCompany is checked as well', async () => {
+    const login: LoginAnswer = { token: fakeToken({ exp: hoursFromNow(8) }), role: 'Admin', permissions: null };
+    serve(login);
+    await openNavigator();
+    await logIn();
+    await click(button(view.container, 'Select Company'));
+    await settle();
+    await click(button(view.container, '+ Create New Company'));
+    await settle();
+    expect(view.text()).toContain('Database File');
+
+    localStorage.removeItem('erp_token');
+    delete login.token;
+    await logIn();
+
+    expect(alerts).toEqual(['🔒 Session Expired! Please login again to continue.']);
+    expect(view.container.querySelector('table')).not.toBeNull();
+  });
+
+  it('Escape closes the login dialog', async () => {
+    serve({});
+    await openNavigator();
+    const row = Array.from(view.container.querySelectorAll('tr')).find((tr) => tr.textContent?.includes('Sharma'));
+    await click(row as HTMLElement);
+    expect(view.container.querySelector('[role="dialog"]')).not.toBeNull();
+    await pressKey({ key: 'Escape', code: 'Escape' });
+    expect(view.container.querySelector('[role="dialog"]')).toBeNull();
   });
 
   it('logging out returns to the login; the keys stop working there', async () => {

@@ -29,6 +29,7 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
   const [creationMode, setCreationMode] = useState(false);
   const [printData, setPrintData] = useState<PrintData | null>(null);
   const [reportView, setReportView] = useState('Monthly');
+  const [loginRound, setLoginRound] = useState(0);
   const { fromDate, setFromDate, toDate, setToDate } = useGlobalRange();
   const [settings, setSettings] = useSettingsRecord(activeCompany?.company_id);
 
@@ -57,13 +58,14 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
     setUserRole(typeof role === 'string' ? role : '');
     setUserPermissions(permissions && typeof permissions === 'object' ? (permissions as UserPermissions) : null);
     setLoggedIn(true);
+    setLoginRound((round) => round + 1);
   }, []);
 
   const screensShown = loggedIn && activeCompany !== null && !creationMode;
   const screen = currentScreen(stackState);
   const access = useMemo(() => ({ role: userRole, permissions: userPermissions }), [userRole, userPermissions]);
 
-  useSessionCheck(loggedIn, stackState.stack, onLogout);
+  useSessionCheck(loggedIn, stackState.stack, loginRound, onLogout);
   useGlobalKeyboard(screensShown, {
     currentScreen: screen,
     companyType: activeCompany?.company_type,

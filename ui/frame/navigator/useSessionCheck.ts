@@ -10,9 +10,11 @@ export const SESSION_CHECK_ALERT = '🔒 Session Expired! Please login again to 
  * login before the next screen asks the server for anything.
  *
  * `screenKey` is anything that changes exactly when the screen does (the
- * navigator passes its stack).
+ * navigator passes its stack); `loginRound` counts logins, so a login that
+ * finds the user still marked as logged in (a company dropped on the company
+ * selection, then a login again) is checked too.
  */
-export function useSessionCheck(loggedIn: boolean, screenKey: unknown, onLogout: () => void): void {
+export function useSessionCheck(loggedIn: boolean, screenKey: unknown, loginRound: number, onLogout: () => void): void {
   const logout = useRef(onLogout);
   logout.current = onLogout;
 
@@ -20,5 +22,5 @@ export function useSessionCheck(loggedIn: boolean, screenKey: unknown, onLogout:
     if (!loggedIn || isSessionValid()) return;
     browser.alert(SESSION_CHECK_ALERT);
     logout.current();
-  }, [loggedIn, screenKey]);
+  }, [loggedIn, screenKey, loginRound]);
 }

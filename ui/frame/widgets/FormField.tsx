@@ -1,35 +1,51 @@
-import { cloneElement, useId, type ReactElement, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
+import './widgets.css';
 
 /**
- * A caption above one control, tied to it by id (not by wrapping: a control
- * with a button beside it, such as the password eye, would otherwise lend the
- * button's name to the control's label). `after` holds a second control that
- * belongs to the same caption (the typed country under the country list).
+ * A labelled form control: the caption above, the control below, an optional
+ * action (a "⚙️ Manage" button, a busy mark) at the caption's right. The label
+ * wraps the control so a click on the caption focuses it and tests find the
+ * control by its caption.
  */
 export function FormField({
   label,
   note,
+  action,
   wide = false,
-  after,
   children,
 }: {
   label: ReactNode;
-  note?: string;
+  note?: ReactNode;
+  action?: ReactNode;
   wide?: boolean;
-  after?: ReactNode;
-  children: ReactElement<{ id?: string }>;
+  children: ReactNode;
 }) {
-  const id = useId();
-  return (
-    <div className={wide ? 'field field-wide' : 'field'}>
-      <div className="field-head">
-        <label className="field-label" htmlFor={id}>
+  const className = wide ? 'field field-wide' : 'field';
+  if (!action) {
+    return (
+      <label className={className}>
+        <span className="field-label">
           {label}
+          {note && <span className="field-note"> {note}</span>}
+        </span>
+        {children}
+      </label>
+    );
+  }
+  // A button inside a label would take the label's clicks; the action sits
+  // beside the label instead, on the caption line.
+  return (
+    <div className={className}>
+      <div className="field-caption-row">
+        <label className="field field-inline">
+          <span className="field-label">
+            {label}
+            {note && <span className="field-note"> {note}</span>}
+          </span>
+          {children}
         </label>
-        {note && <span className="field-note">{note}</span>}
+        <span className="field-action">{action}</span>
       </div>
-      {cloneElement(children, { id })}
-      {after}
     </div>
   );
 }
