@@ -170,6 +170,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                 <Field label={<>Admin Password <span className="required">*</span></>}>
                   <PasswordField
                     required
+                    aria-label="Admin Password"
                     autoComplete="new-password"
                     placeholder="••••••••"
                     value={adminPassword}
@@ -223,21 +224,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                   onChange={(event) => update('address')(event.target.value)}
                 />
               </Field>
-              <Field
-                label="Country"
-                after={
-                  showManualCountry && (
-                    <input
-                      className="input field-follow"
-                      type="text"
-                      aria-label="Country name"
-                      placeholder="Type country name..."
-                      value={record.country}
-                      onChange={(event) => update('country')(event.target.value)}
-                    />
-                  )
-                }
-              >
+              <Field label="Country">
                 <select
                   className="input"
                   value={showManualCountry ? OTHER_COUNTRY : record.country}
@@ -253,6 +240,16 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
                   ))}
                   <option value={OTHER_COUNTRY}>Other (Manual Entry)</option>
                 </select>
+                {showManualCountry && (
+                  <input
+                    className="input field-follow"
+                    type="text"
+                    aria-label="Country name"
+                    placeholder="Type country name..."
+                    value={record.country}
+                    onChange={(event) => update('country')(event.target.value)}
+                  />
+                )}
               </Field>
               <Field label="State">
                 {india ? (

@@ -112,6 +112,7 @@ export function LoginDialog({
           <FormField label="Password">
             <PasswordField
               required
+              aria-label="Password"
               autoComplete="current-password"
               value={password}
               onChange={setPassword}
@@ -165,6 +166,7 @@ export function LoginDialog({
           <FormField label="New Password">
             <PasswordField
               required
+              aria-label="New Password"
               autoComplete="new-password"
               value={newPassword}
               onChange={setNewPassword}

@@ -43,9 +43,14 @@ export function button(container: ParentNode, name: string): HTMLButtonElement {
 }
 
 export function fieldByLabel(container: ParentNode, label: string): HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement {
-  for (const caption of Array.from(container.querySelectorAll<HTMLLabelElement>('label.field-label'))) {
-    if (caption.textContent?.trim() !== label) continue;
-    const control = caption.htmlFor ? document.getElementById(caption.htmlFor) : null;
+  for (const caption of Array.from(container.querySelectorAll<HTMLElement>('.field-label'))) {
+    // The caption without its note ("Books Beginning From", not "... Date of Business Start").
+    const copy = caption.cloneNode(true) as HTMLElement;
+    copy.querySelector('.field-note')?.remove();
+    if (copy.textContent?.trim() !== label) continue;
+    // A caption names its control by id, or wraps it in the same label.
+    const byId = caption instanceof HTMLLabelElement && caption.htmlFor ? document.getElementById(caption.htmlFor) : null;
+    const control = byId ?? caption.closest('label')?.querySelector('input, select, textarea');
     if (control) return control as HTMLInputElement;
   }
   throw new Error(`no field "${label}"`);
