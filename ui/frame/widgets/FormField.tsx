@@ -33,19 +33,17 @@ export function FormField({
     );
   }
   // A button inside a label would take the label's clicks; the action sits
-  // beside the label instead, on the caption line.
+  // beside the label instead, drawn at the right end of the caption line.
   return (
-    <div className={className}>
-      <div className="field-caption-row">
-        <label className="field field-inline">
-          <span className="field-label">
-            {label}
-            {note && <span className="field-note"> {note}</span>}
-          </span>
-          {children}
-        </label>
-        <span className="field-action">{action}</span>
-      </div>
+    <div className={`${className} field-with-action`}>
+      <label className="field">
+        <span className="field-label">
+          {label}
+          {note && <span className="field-note"> {note}</span>}
+        </span>
+        {children}
+      </label>
+      <span className="field-action">{action}</span>
     </div>
   );
 }

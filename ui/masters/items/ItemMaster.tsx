@@ -1,0 +1,286 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { browser } from '../../frame/browser';
+import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
+import { ListManager } from '../../frame/widgets/ListManager';
+import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
+import { useStoredList } from '../../frame/widgets/useStoredList';
+import { activeCompanyId, listOf, SERVER_ERROR, type GroupRecord } from '../shared/masterCalls';
+import '../masters.css';
+import { createItemGroup, deleteItem, findHsnAndRate, loadItemGroups, loadItems, saveItem } from './itemCalls';
+import { exportItemDirectory, printItemDirectory } from './itemDirectory';
+import { ItemFormView, type ItemList } from './ItemFormView';
+import { ItemListView } from './ItemListView';
+import {
+  applyHsnAnswer,
+  applyItemChange,
+  DEFAULT_CATEGORIES,
+  DEFAULT_UNITS,
+  DEFAULT_UQC,
+  itemSaveBody,
+  newItemForm,
+  openItemRecord,
+  type ItemForm,
+} from './itemRecord';
+import { visibleItems, type ItemRow } from './itemSearch';
+
+export const HSN_NEEDS_NAME = "⚠️ मुनीम जी को HSN ढूँढने के लिए पहले 'Stock Item Name' लिखना ज़रूरी है!";
+
+const MANAGER_TITLES: Record<ItemList, { title: string; kind: string }> = {
+  groups: { title: 'Manage Item Groups', kind: 'Group' },
+  categories: { title: 'Manage Item Categories', kind: 'Category' },
+  units: { title: 'Manage Units', kind: 'Unit' },
+  uqc: { title: 'Manage UQC', kind: 'UQC' },
+};
+
+/**
+ * The stock items of the active company: a list with its search, and a form
+ * for one item with its group, categories, unit, rates and GST details.
+ */
+export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
+  const [view, setView] = useState<'list' | 'form'>('list');
+  const [items, setItems] = useState<ItemRow[]>([]);
+  const [groups, setGroups] = useState<GroupRecord[]>([]);
+  const [groupNames, setGroupNames] = useState<string[]>([]);
+  const [form, setForm] = useState<ItemForm>(newItemForm);
+  const [altering, setAltering] = useState(false);
+  const [formKey, setFormKey] = useState(0);
+  const [search, setSearch] = useState('');
+  const [loading, setLoading] = useState(true);
+  const [saving, setSaving] = useState(false);
+  const [findingHsn, setFindingHsn] = useState(false);
+  const [manager, setManager] = useState<ItemList | null>(null);
+  const [newGroupParent, setNewGroupParent] = useState('');
+
+  const [categories, setCategories] = useStoredList('erp_categories', DEFAULT_CATEGORIES);
+  const [units, setUnits] = useStoredList('erp_units', DEFAULT_UNITS);
+  const [uqcCodes, setUqcCodes] = useStoredList('erp_uqc', DEFAULT_UQC);
+
+  const mounted = useRef(true);
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  const refreshItems = useCallback(async () => {
+    try {
+      const loaded = listOf<ItemRow>(await loadItems());
+      if (loaded && mounted.current) setItems(loaded);
+    } catch (error) {
+      console.warn('items could not be loaded', error);
+    } finally {
+      if (mounted.current) setLoading(false);
+    }
+  }, []);
+
+  const refreshGroups = useCallback(async () => {
+    try {
+      const loaded = listOf<GroupRecord>(await loadItemGroups());
+      if (loaded && mounted.current) {
+        setGroups(loaded);
+        setGroupNames(loaded.map((group) => group.group_name));
+      }
+    } catch (error) {
+      console.warn('item groups could not be loaded', error);
+    }
+  }, []);
+
+  useEffect(() => {
+    void refreshItems();
+    void refreshGroups();
+  }, [refreshItems, refreshGroups]);
+
+  const shown = useMemo(() => visibleItems(items, search), [items, search]);
+
+  const openForm = (item: ItemRow | null) => {
+    setForm(item ? openItemRecord(item) : newItemForm());
+    setAltering(item !== null);
+    setFormKey((key) => key + 1);
+    setView('form');
+  };
+
+  const setField = (field: string, value: unknown) => setForm((previous) => applyItemChange(previous, field, value));
+
+  const save = async () => {
+    setSaving(true);
+    try {
+      const answer = await saveItem(itemSaveBody(form, activeCompanyId()), altering ? form.item_id : null);
+      if (answer.success) {
+        await refreshItems();
+        if (mounted.current) setView('list');
+      } else {
+        browser.alert(`❌ Error: ${answer.message}`);
+      }
+    } catch {
+      browser.alert(SERVER_ERROR);
+    } finally {
+      if (mounted.current) setSaving(false);
+    }
+  };
+
+  const remove = async (item: ItemRow) => {
+    if (!browser.confirm(`Delete Item '${item.item_name ?? ''}'?`)) return;
+    try {
+      const answer = await deleteItem(item.item_id as number | string);
+      if (answer.success) await refreshItems();
+      else browser.alert(answer.message);
+    } catch {
+      browser.alert(SERVER_ERROR);
+    }
+  };
+
+  const findHsn = async () => {
+    const name = form.item_name;
+    if (name.trim() === '') {
+      browser.alert(HSN_NEEDS_NAME);
+      return;
+    }
+    const apiKey = typeof settings.aiApiKey === 'string' ? settings.aiApiKey : '';
+    setFindingHsn(true);
+    try {
+      const answer = await findHsnAndRate(name, apiKey);
+      if (!answer.success) {
+        browser.alert(`❌ ${answer.message}`);
+        return;
+      }
+      const data = (answer.data && typeof answer.data === 'object' ? answer.data : {}) as Record<string, unknown>;
+      if (mounted.current) setForm((previous) => applyHsnAnswer(previous, data));
+    } catch {
+      browser.alert('❌ Server connection failed!');
+    } finally {
+      if (mounted.current) setFindingHsn(false);
+    }
+  };
+
+  const exportAll = () => {
+    if (items.length === 0) {
+      browser.alert('No items to export!');
+      return;
+    }
+    exportItemDirectory(items);
+  };
+
+  const printAll = () => {
+    if (items.length === 0) {
+      browser.alert('No items to print!');
+      return;
+    }
+    printItemDirectory(items);
+  };
+
+  const managedList = (which: ItemList | null): [readonly string[], (next: string[]) => void] => {
+    switch (which) {
+      case 'groups':
+        return [groupNames, setGroupNames];
+      case 'categories':
+        return [categories, setCategories];
+      case 'units':
+        return [units, setUnits];
+      default:
+        return [uqcCodes, setUqcCodes];
+    }
+  };
+
+  const addToManagedList = async (text: string): Promise<boolean> => {
+    if (manager === 'groups') {
+      try {
+        const answer = await createItemGroup(text, newGroupParent);
+        if (!answer.success) {
+          browser.alert(answer.message);
+          return false;
+        }
+        await refreshGroups();
+        setNewGroupParent('');
+        return true;
+      } catch {
+        browser.alert(SERVER_ERROR);
+        return false;
+      }
+    }
+    const [list, setList] = managedList(manager);
+    if (!list.includes(text)) setList([...list, text]);
+    return true;
+  };
+
+  const closeManager = useCallback(() => setManager(null), []);
+  const [managedEntries, setManagedEntries] = managedList(manager);
+
+  return (
+    <main className="screen" aria-label="ItemMaster">
+      <ScreenHeader title="📦 Stock Item Master" onBack={() => setScreen('Back')}>
+        {view === 'list' ? (
+          <button className="btn btn-primary btn-small" type="button" onClick={() => openForm(null)}>
+            + Create Item
+          </button>
+        ) : (
+          <button className="btn btn-secondary btn-small" type="button" onClick={() => setView('list')}>
+            🗂️ View List
+          </button>
+        )}
+        <button className="btn btn-secondary btn-small" type="button" onClick={exportAll}>
+          📊 Export Excel
+        </button>
+        <button className="btn btn-secondary btn-small" type="button" onClick={printAll}>
+          🖨️ Print
+        </button>
+      </ScreenHeader>
+      <div className="screen-body master-body">
+        {view === 'list' ? (
+          <ItemListView
+            items={shown}
+            total={items.length}
+            loading={loading}
+            search={search}
+            showSize={settings.enableSizeAndCategory === true}
+            onSearch={setSearch}
+            onOpen={openForm}
+            onDelete={(item) => void remove(item)}
+          />
+        ) : (
+          <ItemFormView
+            key={formKey}
+            form={form}
+            altering={altering}
+            groups={groups}
+            categories={categories}
+            units={units}
+            uqcCodes={uqcCodes}
+            showBatches={settings.enableBatchAndExpiry === true}
+            saving={saving}
+            findingHsn={findingHsn}
+            setField={setField}
+            onFindHsn={() => void findHsn()}
+            onManage={setManager}
+            onSave={() => void save()}
+            onCancel={() => setView('list')}
+          />
+        )}
+      </div>
+      {manager && (
+        <ListManager
+          title={MANAGER_TITLES[manager].title}
+          kind={MANAGER_TITLES[manager].kind}
+          entries={managedEntries}
+          onAdd={addToManagedList}
+          onChange={setManagedEntries}
+          onClose={closeManager}
+        >
+          {manager === 'groups' && (
+            <label className="field">
+              <span className="field-label">Parent Group</span>
+              <select className="input" value={newGroupParent} onChange={(event) => setNewGroupParent(event.target.value)}>
+                <option value="">-- No Parent (Primary) --</option>
+                {groupNames.map((name) => (
+                  <option key={name} value={name}>
+                    {name}
+                  </option>
+                ))}
+              </select>
+            </label>
+          )}
+        </ListManager>
+      )}
+    </main>
+  );
+}

@@ -1,0 +1,64 @@
+// The masters' side of the request layer: which company a call is about, and
+// the envelope read into a plain shape. Every call carries the session token
+// (apiFetch); a call that fails outright (no server, no JSON) rejects, and the
+// screen then shows its own fixed message.
+
+import { apiFetch } from '../../frame/request';
+import { ACTIVE_COMPANY_KEY, readStored } from '../../frame/storageKeys';
+
+export const SERVER = 'http://127.0.0.1:5000';
+export const SERVER_ERROR = 'Server Error!';
+
+/** The active company's id from browser storage; 1 when absent or unreadable. */
+export function activeCompanyId(): number {
+  const stored = Number.parseInt(readStored(ACTIVE_COMPANY_KEY) ?? '', 10);
+  return Number.isFinite(stored) && stored > 0 ? stored : 1;
+}
+
+export interface Answer {
+  success: boolean;
+  message: string;
+  data: unknown;
+  /** The whole body, for the calls that answer beside `data` (the group guess). */
+  body: Record<string, unknown>;
+}
+
+export async function callServer(
+  path: string,
+  { method = 'GET', body }: { method?: string; body?: unknown } = {},
+): Promise<Answer> {
+  const response = await apiFetch(`${SERVER}${path}`, {
+    method,
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const parsed: unknown = await response.json();
+  const envelope = parsed && typeof parsed === 'object' ? (parsed as Record<string, unknown>) : {};
+  return {
+    success: envelope.success === true,
+    message: typeof envelope.message === 'string' ? envelope.message : '',
+    data: envelope.data,
+    body: envelope,
+  };
+}
+
+/** The records of a list answer; null when the answer is not a successful list (nothing then changes). */
+export function listOf<T>(answer: Answer): T[] | null {
+  return answer.success && Array.isArray(answer.data) ? (answer.data as T[]) : null;
+}
+
+/** A group record as both group lists answer it. */
+export interface GroupRecord {
+  group_name: string;
+  parent_group?: string | null;
+  [field: string]: unknown;
+}
+
+/** "Parent ➔ Group" for a group under another, else the group's name. */
+export function groupLabel(group: GroupRecord): string {
+  return group.parent_group ? `${group.parent_group} ➔ ${group.group_name}` : group.group_name;
+}
+
+/** Texts with repeats removed (first one kept), sorted in the user's locale order. */
+export function uniqueSorted(texts: readonly string[]): string[] {
+  return [...new Set(texts)].sort((a, b) => a.localeCompare(b));
+}
