@@ -1,4 +1,4 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { useState, type ReactNode } from 'react';
 import { browser } from '../browser';
 import { Modal } from './Modal';
 import './widgets.css';
@@ -50,20 +50,6 @@ export function ListManager({
 }) {
   const [typed, setTyped] = useState('');
   const [busy, setBusy] = useState(false);
-
-  // Escape closes the dialog and goes no further: without this the navigator
-  // would take it as "Back" and leave the whole screen. A listener on the
-  // window's capture phase runs before the navigator's.
-  useEffect(() => {
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-    };
-    window.addEventListener('keydown', onKeyDown, true);
-    return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [onClose]);
 
   const add = async () => {
     const text = typed.trim();
