@@ -15,6 +15,7 @@
 #include "platform/command_line.hpp"
 #include "platform/crypto.hpp"
 #include "platform/data_dir.hpp"
+#include "platform/environment.hpp"
 #include "platform/installation.hpp"
 #include "platform/log.hpp"
 #include "platform/process_lifetime.hpp"
@@ -34,13 +35,31 @@ int fatal(const std::string& message) {
   return kExitFailure;
 }
 
+// The data folder chosen on the login page applies when the start names
+// none; a remembered folder that cannot be used is reported and skipped.
+std::filesystem::path chosenDataDir(const tavrello::platform::ServerOptions& options) {
+  using namespace tavrello;
+  if (options.data_dir_given || !options.default_data_dir) return options.data_dir;
+  try {
+    if (const auto chosen = platform::readDataPathPointer(*options.default_data_dir)) return *chosen;
+  } catch (const std::exception& e) {
+    platform::logWarning(std::string("using the default data folder: ") + e.what());
+  }
+  return options.data_dir;
+}
+
 int run(const tavrello::platform::ServerOptions& options, const tavrello::platform::ParentWatch& parent) {
   using namespace tavrello;
 
   platform::initialiseCrypto();
-  platform::ensureDataDir(options.data_dir);
-  app::Services services(options.data_dir,
-                         platform::loadOrCreateInstallation(options.data_dir, platform::unixSecondsNow()));
+  const auto data_dir = chosenDataDir(options);
+  platform::ensureDataDir(data_dir);
+  std::optional<std::filesystem::path> home;
+  if (const auto value = platform::processEnvironment()("HOME"); value && std::filesystem::path(*value).is_absolute()) {
+    home = *value;
+  }
+  app::Services services({data_dir, options.default_data_dir, home},
+                         platform::loadOrCreateInstallation(data_dir, platform::unixSecondsNow()));
   http::HttpServer server({options.host, options.port, options.extra_origins}, services,
                           http::buildRouteTable(services, options.test_routes));
 
@@ -63,7 +82,7 @@ int run(const tavrello::platform::ServerOptions& options, const tavrello::platfo
   // The shell and the tests wait for this exact line; the socket already
   // listens, so connections made from now on are answered.
   std::cout << "tavrello-server listening on " << options.host << ":" << options.port << std::endl;
-  platform::logInfo("data folder " + options.data_dir.string() +
+  platform::logInfo("data folder " + data_dir.string() +
                     (options.test_routes ? " (test routes enabled)" : ""));
 
   const auto event = platform::waitForStop(parent, [&] { return serving.load(); }, std::chrono::milliseconds(500));

@@ -208,8 +208,17 @@ TEST_F(Lifecycle, CompanyListSkipsFilesThatAreNotCompanies) {
   const json body = envelopeOf(result);
   ASSERT_EQ(result->status, 200);
   EXPECT_EQ(body["success"], true);
-  EXPECT_EQ(body["data"], json::parse(R"([{"company_id":3,"company_name":"Sharma Traders"},
-                                          {"company_id":12,"company_name":"Gupta & Sons"}])"));
+  json listed = json::array();
+  for (const auto& company : body["data"]) {
+    listed.push_back({{"company_id", company["company_id"]}, {"company_name", company["company_name"]}});
+    // Files from before the profile existed still list with sane defaults.
+    EXPECT_EQ(company["company_type"], "Trading");
+    EXPECT_EQ(company["total_years"], 1);
+    EXPECT_TRUE(company["financial_year"].is_string() && company["financial_year"].get<std::string>().size() == 7)
+        << company;
+  }
+  EXPECT_EQ(listed, json::parse(R"([{"company_id":3,"company_name":"Sharma Traders"},
+                                     {"company_id":12,"company_name":"Gupta & Sons"}])"));
   const std::string log = server_->stderrText();
   for (const char* skipped : {"Company_7.db", "Company_8.db", "Company_9.db"}) {
     EXPECT_NE(log.find(std::string("skipping ") + skipped), std::string::npos) << skipped << "\n" << log;

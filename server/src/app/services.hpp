@@ -2,31 +2,55 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "app/backup_service.hpp"
 #include "app/company_access.hpp"
 #include "app/company_directory.hpp"
+#include "app/company_service.hpp"
+#include "app/data_path_service.hpp"
 #include "app/session_tokens.hpp"
+#include "app/settings_service.hpp"
+#include "app/user_service.hpp"
 #include "platform/installation.hpp"
 #include "store/company_database.hpp"
 
 namespace tavrello::app {
+
+// Where the server runs: its data folder, and for the data path calls the
+// default data folder (where a chosen path is remembered) and the home.
+struct ServicePlaces {
+  std::filesystem::path data_dir;
+  std::optional<std::filesystem::path> default_data_dir;
+  std::optional<std::filesystem::path> home;
+};
 
 // Everything the request handlers work with, built once at start.
 struct Services {
   std::filesystem::path data_dir;
   platform::Bytes secrets_key;  // encrypts stored secrets; never leaves the process
   SessionTokens tokens;
-  CompanyDirectory companies;
   store::CompanyDatabases databases;
   std::unique_ptr<CompanyAccessPolicy> company_access;
+  CompanyDirectory companies;
+  SettingsService settings;
+  CompanyService company;
+  UserService users;
+  DataPathService data_path;
+  BackupService backups;
 
-  Services(const std::filesystem::path& dir, platform::Installation installation)
-      : data_dir(dir),
+  Services(const ServicePlaces& places, platform::Installation installation)
+      : data_dir(places.data_dir),
         secrets_key(std::move(installation.secrets_key)),
         tokens(std::move(installation.token_key)),
-        companies(dir),
-        databases(dir),
-        company_access(std::make_unique<SameCompanyOnly>()) {}
+        databases(places.data_dir),
+        company_access(std::make_unique<SameNamedUserPolicy>(databases)),
+        companies(places.data_dir),
+        settings(databases, secrets_key),
+        company(places.data_dir, databases, settings),
+        users(databases, tokens),
+        data_path(places.data_dir, places.default_data_dir, places.home),
+        backups(places.data_dir, databases) {}
 };
 
 }  // namespace tavrello::app

@@ -10,7 +10,7 @@ namespace tavrello::app {
 // service throws is an internal failure and never reaches the client.
 class UserError : public std::runtime_error {
  public:
-  enum class Kind { Invalid, NotFound, Forbidden, Conflict, Unavailable };
+  enum class Kind { Invalid, NotFound, Forbidden, Conflict, TooManyAttempts, Unavailable };
 
   UserError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }

@@ -34,29 +34,41 @@ void AuthGuard::checkAccess(const Route& route, RequestContext& context, std::in
   const std::string header = context.header("Authorization");
   const std::string_view token = bearerToken(header);
   const auto check = token.empty() ? app::SessionTokens::Check{} : tokens_.verify(token, now);
-  const bool valid = check.problem == app::SessionTokens::Problem::None;
-  if (valid) context.setSession(*check.session);
+  if (check.problem == app::SessionTokens::Problem::None) context.setSession(*check.session);
+  applyAccess(route.access, context);
+}
 
-  switch (route.access) {
+void AuthGuard::applyAccess(Access access, RequestContext& context) const {
+  const bool valid = context.session().has_value();
+  const bool token_given = !bearerToken(context.header("Authorization")).empty();
+  switch (access) {
     case Access::Public:
       return;  // a token, if any, is only extra information here
     case Access::MainPcOnly:
       if (context.fromLoopback()) return;
-      if (token.empty()) refuse(403, kMainPcOnlyMessage);
+      if (!token_given) refuse(403, kMainPcOnlyMessage);
       if (!valid) refuse(401, kSessionInvalidMessage);
-      if (!check.session->isAdmin()) refuse(403, kMainPcOnlyMessage);
+      if (!context.session()->isAdmin()) refuse(403, kMainPcOnlyMessage);
       return;
     case Access::Token:
     case Access::Admin:
-      if (token.empty()) refuse(401, kLoginRequiredMessage);
+      if (!token_given) refuse(401, kLoginRequiredMessage);
       if (!valid) refuse(401, kSessionInvalidMessage);
-      if (route.access == Access::Admin && !check.session->isAdmin()) refuse(403, kAdminOnlyMessage);
+      if (access == Access::Admin && !context.session()->isAdmin()) refuse(403, kAdminOnlyMessage);
       return;
   }
 }
 
 void AuthGuard::checkCompany(const Route& route, RequestContext& context) const {
+  Access access = route.access;
   std::int64_t company_id = 0;
+  const auto bodyCompany = [&]() -> std::optional<std::int64_t> {
+    const auto& body = context.body();
+    const auto field = body.is_object() ? body.find("company_id") : body.end();
+    const bool present = body.is_object() && field != body.end() && !field->is_null() && *field != "";
+    if (!present) return std::nullopt;
+    return requireCompanyId(positiveIdFromJson(*field), true);
+  };
   switch (route.company) {
     case CompanyFrom::None:
       return;
@@ -67,10 +79,19 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
       company_id = requireCompanyId(positiveIdFromText(context.query("company_id")), context.hasQuery("company_id"));
       break;
     case CompanyFrom::Body: {
-      const auto& body = context.body();
-      const auto field = body.is_object() ? body.find("company_id") : body.end();
-      const bool present = body.is_object() && field != body.end() && !field->is_null();
-      company_id = requireCompanyId(present ? positiveIdFromJson(*field) : std::nullopt, present);
+      const auto id = bodyCompany();
+      company_id = requireCompanyId(id, id.has_value());
+      break;
+    }
+    case CompanyFrom::BodyOrToken:
+      company_id = bodyCompany().value_or(context.session()->company_id);
+      break;
+    case CompanyFrom::OptionalBody: {
+      const auto id = bodyCompany();
+      if (!id) return;  // creation: the route's own access class has been applied
+      access = route.access_with_company;
+      applyAccess(access, context);
+      company_id = *id;
       break;
     }
     case CompanyFrom::LastSegment: {
@@ -81,16 +102,30 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
       break;
     }
   }
-  // The company must be the session's own whenever a token is what let the
-  // call in; a caller on the main PC itself needs none for MainPcOnly routes.
-  const auto& session = context.session();
-  const bool token_granted = route.access == Access::Token || route.access == Access::Admin ||
-                             (route.access == Access::MainPcOnly && !context.fromLoopback());
-  if (token_granted && session->company_id != company_id &&
-      !company_access_.crossCompanyAllowed(*session, company_id)) {
-    refuse(403, kNoCompanyAccessMessage);
-  }
   context.setCompanyId(company_id);
+
+  // Whenever a token is what let the call in, it must grant this company:
+  // its own, or another where a user of the same name exists, whose role
+  // then applies (and must still satisfy the route). A caller on the main PC
+  // needs no token for MainPcOnly routes; on Public routes a token that does
+  // not grant the company is simply not used.
+  const auto& session = context.session();
+  const bool token_granted = access == Access::Token || access == Access::Admin ||
+                             (access == Access::MainPcOnly && !context.fromLoopback());
+  if (!session) return;
+  if (session->company_id != company_id) {
+    auto as_user = company_access_.sessionFor(*session, company_id);
+    if (!as_user) {
+      if (token_granted) refuse(403, kNoCompanyAccessMessage);
+      context.clearSession();
+      return;
+    }
+    context.setSession(std::move(*as_user));
+  }
+  if (token_granted && !context.session()->isAdmin()) {
+    if (access == Access::Admin) refuse(403, kAdminOnlyMessage);
+    if (access == Access::MainPcOnly) refuse(403, kMainPcOnlyMessage);
+  }
 }
 
 }  // namespace tavrello::http

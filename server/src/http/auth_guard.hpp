@@ -29,13 +29,17 @@ class AuthGuard {
   void checkAccess(const Route& route, RequestContext& context, std::int64_t now_unix_seconds) const;
 
   // Finds the company id where the route says it is, checks that the
-  // session may act on it, and stores it in the context. Needs the body
-  // already parsed for CompanyFrom::Body. Throws ApiError.
+  // session may act on it (as the same-named user for another company than
+  // the token's), and stores both in the context. Needs the body already
+  // parsed for the body-based sources. Throws ApiError.
   void checkCompany(const Route& route, RequestContext& context) const;
 
  private:
+  void applyAccess(Access access, RequestContext& context) const;
+
   const app::SessionTokens& tokens_;
   const app::CompanyAccessPolicy& company_access_;
+
 };
 
 // The token of an "Authorization: Bearer <token>" header; empty otherwise.

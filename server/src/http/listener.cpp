@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <optional>
 #include <condition_variable>
 #include <mutex>
 
@@ -13,6 +14,7 @@
 #include "http/origin_policy.hpp"
 #include "http/request_body.hpp"
 #include "platform/clock.hpp"
+#include "platform/file_ops.hpp"
 #include "platform/log.hpp"
 #include "platform/network.hpp"
 
@@ -41,17 +43,19 @@ int statusForUserError(app::UserError::Kind kind) {
       return 403;
     case app::UserError::Kind::Conflict:
       return 409;
+    case app::UserError::Kind::TooManyAttempts:
+      return 429;
     case app::UserError::Kind::Unavailable:
       return 503;
   }
   return 400;
 }
 
-bool isJsonContentType(const std::string& value) {
+std::string mediaType(const std::string& value) {
   std::string media = value.substr(0, value.find(';'));
   while (!media.empty() && (media.back() == ' ' || media.back() == '\t')) media.pop_back();
   for (auto& c : media) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return media == "application/json";
+  return media;
 }
 
 }  // namespace
@@ -59,6 +63,7 @@ bool isJsonContentType(const std::string& value) {
 struct HttpServer::Impl {
   Impl(ListenerSettings settings_in, app::Services& services, RouteTable routes_in)
       : settings(std::move(settings_in)),
+        data_dir(services.data_dir),
         routes(std::move(routes_in)),
         origins(settings.port, settings.extra_origins),
         guard(services.tokens, *services.company_access) {
@@ -170,11 +175,23 @@ struct HttpServer::Impl {
 
     RequestContext context(req, std::move(match.path_params), platform::isLoopbackAddress(req.remote_addr));
     guard.checkAccess(route, context, platform::unixSecondsNow());
+    // Lives until the handler is done with the uploaded file.
+    std::optional<platform::ScratchFolder> upload_work;
     if (route.body == BodyKind::Json) {
-      if (!isJsonContentType(req.get_header_value("Content-Type"))) {
+      if (mediaType(req.get_header_value("Content-Type")) != "application/json") {
         throw ApiError(415, "This call takes a JSON body sent with Content-Type: application/json.");
       }
       context.setBody(parseJsonBody(body.read(route.body_limit)));
+    } else if (route.body == BodyKind::Upload) {
+      if (mediaType(req.get_header_value("Content-Type")) != "multipart/form-data") {
+        throw ApiError(415, "This call takes a file sent as multipart form data.");
+      }
+      upload_work.emplace(data_dir, ".upload-");
+      const auto file = upload_work->path() / "upload";
+      if (!body.saveMultipartFile(route.upload_field, route.body_limit, file)) {
+        throw ApiError(400, "Please choose a file to upload (form field '" + route.upload_field + "').");
+      }
+      context.setUploadedFile(file);
     }
     guard.checkCompany(route, context);
     return route.handler(context);
@@ -224,6 +241,7 @@ struct HttpServer::Impl {
   static thread_local bool counted_on_this_thread;
 
   ListenerSettings settings;
+  std::filesystem::path data_dir;
   RouteTable routes;
   OriginPolicy origins;
   AuthGuard guard;

@@ -1,6 +1,7 @@
 #include "http/request_body.hpp"
 
 #include <cstdint>
+#include <fstream>
 
 #include "http/envelope.hpp"
 
@@ -39,6 +40,49 @@ std::string RequestBody::read(std::size_t limit) {
   }
   if (over_limit) throw tooLarge(limit);
   return body;
+}
+
+bool RequestBody::saveMultipartFile(const std::string& field, std::size_t limit,
+                                    const std::filesystem::path& destination) {
+  if (!pending()) return false;
+  if (request_.has_header("Content-Length") &&
+      request_.get_header_value<std::uint64_t>("Content-Length") > static_cast<std::uint64_t>(limit)) {
+    drain();
+    throw tooLarge(limit);
+  }
+  std::ofstream out;
+  bool found = false;
+  bool in_field = false;
+  bool write_failed = false;
+  std::size_t received = 0;
+  consumed_ = true;
+  const bool complete = (*reader_)(
+      [&](const httplib::MultipartFormData& part) {
+        // Only the first part of that name is taken.
+        in_field = part.name == field && !found;
+        if (in_field) {
+          found = true;
+          out.open(destination, std::ios::binary | std::ios::trunc);
+          write_failed = !out;
+        }
+        return true;
+      },
+      [&](const char* data, std::size_t length) {
+        received += length;
+        if (in_field && !write_failed && received <= limit) {
+          out.write(data, static_cast<std::streamsize>(length));
+          write_failed = !out;
+        }
+        return true;  // keep reading to the end, so the connection stays usable
+      });
+  out.close();
+  if (!complete) {
+    if (response_.status == 413) throw tooLarge(kRequestSizeLimit);
+    throw ApiError(400, "The uploaded file could not be read.");
+  }
+  if (received > limit) throw tooLarge(limit);
+  if (write_failed) throw std::runtime_error("cannot store the upload in " + destination.string());
+  return found;
 }
 
 void RequestBody::drain() {

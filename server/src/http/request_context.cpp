@@ -23,6 +23,8 @@ std::string RequestContext::header(std::string_view name) const {
   return request_.get_header_value(std::string(name).c_str());
 }
 
+std::string RequestContext::remoteAddress() const { return request_.remote_addr; }
+
 const std::string& RequestContext::pathParam(const std::string& name) const {
   const auto found = path_params_.find(name);
   if (found == path_params_.end()) throw std::logic_error("route has no path parameter " + name);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,14 +36,22 @@ enum class CompanyFrom {
   Query,        // the query key company_id
   Body,         // the JSON body field company_id
   LastSegment,  // the last path segment (/api/x/all/{company_id})
+  BodyOrToken,  // the body's company_id when given, else the token's
+  // A create-or-update call: without company_id in the body the call
+  // concerns no company (creation, under `access`); with it, the company
+  // is checked as for Body under `access_with_company`.
+  OptionalBody,
 };
 
 enum class BodyKind {
-  None,  // any body sent is read and ignored
-  Json,  // application/json, parsed before the handler runs
+  None,    // any body sent is read and ignored
+  Json,    // application/json, parsed before the handler runs
+  Upload,  // multipart/form-data; the part `upload_field` is streamed to a
+           // work file in the data folder, removed after the handler
 };
 
 inline constexpr std::size_t kJsonBodyLimit = 8u * 1024 * 1024;
+inline constexpr std::size_t kUploadBodyLimit = 512u * 1024 * 1024;
 
 class RequestContext;
 using Handler = std::function<Reply(const RequestContext&)>;
@@ -55,6 +64,8 @@ struct Route {
   BodyKind body = BodyKind::None;
   Handler handler;
   std::size_t body_limit = kJsonBodyLimit;
+  Access access_with_company = Access::Admin;  // only for CompanyFrom::OptionalBody
+  std::string upload_field{};                  // only for BodyKind::Upload
 };
 
 // What a handler gets: the checked request. Everything in it has passed the
@@ -72,15 +83,24 @@ class RequestContext {
   const std::string& pathParam(const std::string& name) const;
   bool fromLoopback() const { return from_loopback_; }
 
-  // Present on Token and Admin routes, and on others when a valid token was sent.
+  // Present on Token and Admin routes; on others only when a valid token
+  // was sent that grants access to the call's company (if it has one). For
+  // a call about another company than the token's, it is the same-named
+  // user of that company.
   const std::optional<app::Session>& session() const { return session_; }
   // The company the call concerns, for routes that declare one.
   std::optional<std::int64_t> companyId() const { return company_id_; }
   // The parsed body of a Json route (null otherwise).
   const nlohmann::json& body() const { return body_; }
+  // The uploaded file of an Upload route.
+  const std::filesystem::path& uploadedFile() const { return uploaded_file_; }
+  // The peer's address, for the log.
+  std::string remoteAddress() const;
 
   // Filled in by the guard and the body reader, before the handler runs.
   void setSession(app::Session session) { session_ = std::move(session); }
+  void clearSession() { session_.reset(); }
+  void setUploadedFile(std::filesystem::path path) { uploaded_file_ = std::move(path); }
   void setCompanyId(std::int64_t id) { company_id_ = id; }
   void setBody(nlohmann::json body) { body_ = std::move(body); }
 
@@ -91,6 +111,7 @@ class RequestContext {
   std::optional<app::Session> session_;
   std::optional<std::int64_t> company_id_;
   nlohmann::json body_;
+  std::filesystem::path uploaded_file_;
 };
 
 }  // namespace tavrello::http

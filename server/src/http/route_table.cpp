@@ -50,7 +50,15 @@ void RouteTable::add(Route route) {
   if (route.company == CompanyFrom::Token && !tokenDependent(route)) {
     throw std::logic_error("a route without a required token cannot take its company from the token: " + route.pattern);
   }
-  if (route.company == CompanyFrom::Body && route.body != BodyKind::Json) {
+  if (route.company == CompanyFrom::BodyOrToken && !tokenDependent(route)) {
+    throw std::logic_error("a route falling back to the token's company must require a token: " + route.pattern);
+  }
+  if (route.body == BodyKind::Upload && route.upload_field.empty()) {
+    throw std::logic_error("an upload route must name its file field: " + route.pattern);
+  }
+  if ((route.company == CompanyFrom::Body || route.company == CompanyFrom::BodyOrToken ||
+       route.company == CompanyFrom::OptionalBody) &&
+      route.body != BodyKind::Json) {
     throw std::logic_error("a route taking its company from the body must take a JSON body: " + route.pattern);
   }
   for (const Route& existing : routes_) {

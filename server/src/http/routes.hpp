@@ -10,6 +10,9 @@ namespace tavrello::http {
 // Routes by area, one file each (routes_<area>.cpp).
 std::vector<Route> systemRoutes(app::Services& services);
 std::vector<Route> companyRoutes(app::Services& services);
+std::vector<Route> userRoutes(app::Services& services);
+std::vector<Route> settingsRoutes(app::Services& services);
+std::vector<Route> backupRoutes(app::Services& services);
 // Only when TAVRELLO_TEST_ROUTES=1: calls that exist to let the API tests
 // reach paths no product call can (a handler that throws, guard variants).
 std::vector<Route> testRoutes(app::Services& services);

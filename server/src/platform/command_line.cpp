@@ -92,11 +92,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
     const auto absolute = std::filesystem::absolute(*data_dir_text, ec);
     if (ec || data_dir_text->empty()) return {std::nullopt, "cannot use \"" + *data_dir_text + "\" as the data folder"};
     options.data_dir = absolute.lexically_normal();
+    options.data_dir_given = true;
   } else if (auto fallback = defaultDataDir(env)) {
     options.data_dir = *fallback;
   } else {
     return {std::nullopt, "cannot find a data folder: set --data-dir, TAVRELLO_DATA_DIR, XDG_DATA_HOME or HOME"};
   }
+  options.default_data_dir = defaultDataDir(env);
   if (auto origins = env("TAVRELLO_ALLOWED_ORIGINS")) options.extra_origins = splitOrigins(*origins);
   options.test_routes = env("TAVRELLO_TEST_ROUTES") == std::optional<std::string>("1");
   return {options, {}};

@@ -15,6 +15,8 @@ struct ServerOptions {
   int port = kDefaultPort;
   std::string host = "0.0.0.0";
   std::filesystem::path data_dir;            // resolved, absolute
+  bool data_dir_given = false;               // by --data-dir or TAVRELLO_DATA_DIR
+  std::optional<std::filesystem::path> default_data_dir;  // where data-path.json lives
   std::vector<std::string> extra_origins;    // TAVRELLO_ALLOWED_ORIGINS
   bool test_routes = false;                  // TAVRELLO_TEST_ROUTES=1
   bool show_help = false;

@@ -73,4 +73,50 @@ bool constantTimeEquals(std::span<const unsigned char> a, std::span<const unsign
   return sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
+namespace {
+constexpr std::string_view kSealedPrefix = "enc1:";
+static_assert(sizeof(crypto_hash_sha256_state) <= 256 && alignof(crypto_hash_sha256_state) <= 64);
+}  // namespace
+
+bool looksSealed(std::string_view text) { return text.starts_with(kSealedPrefix); }
+
+std::string sealSecret(std::span<const unsigned char> key, std::string_view plain_text) {
+  if (key.size() != crypto_secretbox_KEYBYTES) throw std::invalid_argument("secret key must be 32 bytes");
+  Bytes sealed(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain_text.size());
+  randombytes_buf(sealed.data(), crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(sealed.data() + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(plain_text.data()), plain_text.size(), sealed.data(),
+                        key.data());
+  return std::string(kSealedPrefix) + base64Encode(sealed);
+}
+
+std::optional<std::string> openSecret(std::span<const unsigned char> key, std::string_view sealed) {
+  if (key.size() != crypto_secretbox_KEYBYTES || !looksSealed(sealed)) return std::nullopt;
+  const auto bytes = base64Decode(sealed.substr(kSealedPrefix.size()));
+  if (!bytes || bytes->size() < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) return std::nullopt;
+  std::string plain(bytes->size() - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+  if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()),
+                                 bytes->data() + crypto_secretbox_NONCEBYTES,
+                                 bytes->size() - crypto_secretbox_NONCEBYTES, bytes->data(), key.data()) != 0) {
+    return std::nullopt;
+  }
+  return plain;
+}
+
+Sha256::Sha256() { crypto_hash_sha256_init(reinterpret_cast<crypto_hash_sha256_state*>(state_)); }
+
+void Sha256::update(std::span<const unsigned char> bytes) {
+  crypto_hash_sha256_update(reinterpret_cast<crypto_hash_sha256_state*>(state_), bytes.data(), bytes.size());
+}
+
+void Sha256::update(std::string_view text) { update(asBytes(text)); }
+
+std::string Sha256::hexDigest() {
+  unsigned char digest[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256_final(reinterpret_cast<crypto_hash_sha256_state*>(state_), digest);
+  char hex[crypto_hash_sha256_BYTES * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+  return hex;
+}
+
 }  // namespace tavrello::platform

@@ -35,6 +35,28 @@ Sha256Mac hmacSha256(std::span<const unsigned char> key, std::string_view messag
 // caller guessing a MAC learns nothing from response times.
 bool constantTimeEquals(std::span<const unsigned char> a, std::span<const unsigned char> b);
 
+// Secrets kept at rest (passwords of mail and portal accounts, API keys):
+// authenticated encryption (XSalsa20-Poly1305, libsodium secretbox) under a
+// 32-byte key with a fresh random nonce per value. The sealed form is text:
+// "enc1:" + base64(nonce || ciphertext).
+std::string sealSecret(std::span<const unsigned char> key, std::string_view plain_text);
+// The plain text, or absent when the text is not sealed, was sealed under
+// another key, or was altered.
+std::optional<std::string> openSecret(std::span<const unsigned char> key, std::string_view sealed);
+bool looksSealed(std::string_view text);
+
+// SHA-256, fed in pieces (a backup's database is hashed while it streams).
+class Sha256 {
+ public:
+  Sha256();
+  void update(std::span<const unsigned char> bytes);
+  void update(std::string_view text);
+  std::string hexDigest();  // lower-case hex; call once
+
+ private:
+  alignas(64) unsigned char state_[256];
+};
+
 inline std::span<const unsigned char> asBytes(std::string_view text) {
   return {reinterpret_cast<const unsigned char*>(text.data()), text.size()};
 }

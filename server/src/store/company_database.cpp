@@ -82,6 +82,11 @@ std::shared_ptr<CompanyDatabase> CompanyDatabases::get(std::int64_t company_id, 
   return database;
 }
 
+void CompanyDatabases::forget(std::int64_t company_id) {
+  std::lock_guard lock(mutex_);
+  open_.erase(company_id);
+}
+
 void CompanyDatabases::closeAll() {
   std::lock_guard lock(mutex_);
   open_.clear();

@@ -106,6 +106,9 @@ class CompanyDatabases {
   std::shared_ptr<CompanyDatabase> open(std::int64_t company_id);
   // Creates the file when missing (and migrates it), then opens it.
   std::shared_ptr<CompanyDatabase> create(std::int64_t company_id);
+  // Drops the company's pool (its file is going away); requests still
+  // holding it finish with their connections.
+  void forget(std::int64_t company_id);
   void closeAll();
 
  private:

@@ -45,7 +45,10 @@ CompanyFileSummary inspectCompanyFile(const std::filesystem::path& path) {
   const int known = static_cast<int>(companyMigrations().size());
   if (summary.schema_version == 0) throw StoreError("not a company file (no schema_migrations table)", 0);
   if (summary.schema_version > known) throw SchemaTooNewError(summary.schema_version, known);
-  summary.company_name = readCompanyInfo(db, kCompanyNameKey).value_or("");
+  summary.info = readAllCompanyInfo(db);
+  if (const auto name = summary.info.find(std::string(kCompanyNameKey)); name != summary.info.end()) {
+    summary.company_name = name->second;
+  }
   return summary;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ std::vector<CompanyFile> findCompanyFiles(const std::filesystem::path& data_dir)
 struct CompanyFileSummary {
   int schema_version = 0;
   std::string company_name;  // empty when the file has none yet
+  std::map<std::string, std::string> info;  // every company_info entry
 };
 
 // Reads a company file without changing it (read-only, no migration).

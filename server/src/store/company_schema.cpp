@@ -15,6 +15,74 @@ const std::vector<Migration>& companyMigrations() {
            "  value TEXT NOT NULL"
            ") WITHOUT ROWID",
        }},
+      {2,
+       "books_users_settings",
+       {
+           // The chart of accounts. Names are unique without regard to
+           // (ASCII) case, as people type them. `system_key` finds a
+           // built-in row whatever it is renamed to; `extra` keeps fields
+           // this program does not know, so they round-trip unchanged.
+           "CREATE TABLE account_groups ("
+           "  group_id             INTEGER PRIMARY KEY,"
+           "  name                 TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  parent_id            INTEGER REFERENCES account_groups (group_id),"
+           "  nature               TEXT NOT NULL CHECK (nature IN ('Assets', 'Liabilities', 'Income', 'Expenses')),"
+           "  affects_gross_profit INTEGER NOT NULL DEFAULT 0 CHECK (affects_gross_profit IN (0, 1)),"
+           "  is_builtin           INTEGER NOT NULL DEFAULT 0 CHECK (is_builtin IN (0, 1)),"
+           "  system_key           TEXT UNIQUE,"
+           "  extra                TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX account_groups_by_parent ON account_groups (parent_id)",
+           // Opening balances in paise, debit positive. group_id is NULL
+           // only for a primary ledger (Profit & Loss A/c).
+           "CREATE TABLE ledgers ("
+           "  ledger_id             INTEGER PRIMARY KEY,"
+           "  name                  TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  group_id              INTEGER REFERENCES account_groups (group_id),"
+           "  opening_balance_paise INTEGER NOT NULL DEFAULT 0,"
+           "  is_builtin            INTEGER NOT NULL DEFAULT 0 CHECK (is_builtin IN (0, 1)),"
+           "  system_key            TEXT UNIQUE,"
+           "  extra                 TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX ledgers_by_group ON ledgers (group_id)",
+           "CREATE TABLE voucher_types ("
+           "  voucher_type_id INTEGER PRIMARY KEY,"
+           "  name            TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  parent_type     TEXT NOT NULL,"
+           "  is_builtin      INTEGER NOT NULL DEFAULT 0 CHECK (is_builtin IN (0, 1)),"
+           "  extra           TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           // Branches and godowns; vouchers and stock movements name one.
+           "CREATE TABLE hubs ("
+           "  hub_id     INTEGER PRIMARY KEY,"
+           "  name       TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  hub_type   TEXT NOT NULL,"
+           "  is_default INTEGER NOT NULL DEFAULT 0 CHECK (is_default IN (0, 1)),"
+           "  extra      TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           // The company's settings record, one JSON object; secrets inside
+           // it are sealed with the installation's key.
+           "CREATE TABLE settings_record ("
+           "  singleton INTEGER PRIMARY KEY CHECK (singleton = 1),"
+           "  record    TEXT NOT NULL CHECK (json_valid(record))"
+           ")",
+           "CREATE TABLE users ("
+           "  user_id       INTEGER PRIMARY KEY,"
+           "  username      TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  password_hash TEXT NOT NULL,"
+           "  role          TEXT NOT NULL CHECK (role IN ('Admin', 'Staff')),"
+           "  permissions   TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(permissions)),"
+           "  created_at    TEXT NOT NULL"
+           ")",
+           // Failed logins and recovery-PIN attempts, kept in the company
+           // file so that restarting the server does not reset the count.
+           "CREATE TABLE failed_attempts ("
+           "  kind      TEXT NOT NULL CHECK (kind IN ('login', 'pin')),"
+           "  user_key  TEXT NOT NULL,"
+           "  failed_at INTEGER NOT NULL"
+           ")",
+           "CREATE INDEX failed_attempts_by_user ON failed_attempts (kind, user_key, failed_at)",
+       }},
   };
   return migrations;
 }
@@ -26,6 +94,13 @@ std::optional<std::string> readCompanyInfo(Database& db, std::string_view key) {
   if (query.step()) value = query.columnText(0);
   query.reset();
   return value;
+}
+
+std::map<std::string, std::string> readAllCompanyInfo(Database& db) {
+  std::map<std::string, std::string> info;
+  auto query = db.prepare("SELECT key, value FROM company_info");
+  while (query.step()) info.emplace(query.columnText(0), query.columnText(1));
+  return info;
 }
 
 void writeCompanyInfo(Database& db, std::string_view key, std::string_view value) {

@@ -174,6 +174,22 @@ Statement& Database::cached(std::string_view sql) {
   return *found->second;
 }
 
+void Database::distrustSchema() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+void Database::copyInto(Database& destination) {
+  sqlite3_backup* backup = sqlite3_backup_init(destination.db_, "main", db_, "main");
+  if (backup == nullptr) fail(destination.db_, sqlite3_errcode(destination.db_), "backup");
+  // One step of all pages holds one read transaction on the source for the
+  // whole copy, so the copy is one moment of the books.
+  const int step = sqlite3_backup_step(backup, -1);
+  const int finish = sqlite3_backup_finish(backup);
+  if (step != SQLITE_DONE) fail(nullptr, step, "backup step");
+  check(destination.db_, finish, "backup finish");
+}
+
 std::int64_t Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(db_); }
 
 int Database::changes() const { return sqlite3_changes(db_); }

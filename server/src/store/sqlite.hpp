@@ -94,6 +94,14 @@ class Database {
   // the small lookups a voucher save repeats many times.
   Statement& cached(std::string_view sql);
 
+  // For a file from outside (a backup being restored): its schema may not
+  // run functions with side effects, and no SQL can corrupt it on purpose.
+  void distrustSchema();
+
+  // Copies this whole database into `destination` with SQLite's online
+  // backup, a consistent snapshot even while others write (WAL).
+  void copyInto(Database& destination);
+
   std::int64_t lastInsertRowId() const;
   int changes() const;
   bool inTransaction() const;
