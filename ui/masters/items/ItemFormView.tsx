@@ -82,7 +82,7 @@ export function ItemFormView({
               required
               autoFocus
               autoComplete="off"
-              value={form.item_name}
+              value={text('item_name')}
               onChange={(event) => setField('item_name', event.target.value)}
             />
           </FormField>
@@ -229,7 +229,7 @@ export function ItemFormView({
                   <button
                     className="btn btn-secondary btn-small btn-ai hsn-find"
                     type="button"
-                    disabled={findingHsn || form.item_name === ''}
+                    disabled={findingHsn || text('item_name') === ''}
                     onClick={onFindHsn}
                   >
                     {findingHsn ? '⏳ Finding Accurate HSN & GST...' : '✨ Auto Find HSN & GST %'}

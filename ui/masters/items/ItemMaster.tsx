@@ -131,7 +131,7 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   };
 
   const findHsn = async () => {
-    const name = form.item_name;
+    const name = String(form.item_name ?? '');
     if (name.trim() === '') {
       browser.alert(HSN_NEEDS_NAME);
       return;

@@ -125,7 +125,7 @@ export function LedgerFormView({
                 className="btn btn-tiny btn-ai"
                 type="button"
                 title="AI - Auto Guess Group"
-                disabled={busy.guessing || form.ledger_name === ''}
+                disabled={busy.guessing || text('ledger_name') === ''}
                 onClick={onGuessGroup}
               >
                 {busy.guessing ? '⏳...' : '✨ Auto Group'}
@@ -138,7 +138,7 @@ export function LedgerFormView({
               required
               autoFocus
               autoComplete="off"
-              value={form.ledger_name}
+              value={text('ledger_name')}
               onChange={(event) => setField('ledger_name', event.target.value)}
             />
           </FormField>
@@ -531,7 +531,7 @@ export function LedgerFormView({
               <button
                 className="btn btn-tiny"
                 type="button"
-                disabled={busy.gstin || form.gstin.length < GSTIN_LENGTH}
+                disabled={busy.gstin || text('gstin').length < GSTIN_LENGTH}
                 onClick={onFetchGstin}
               >
                 🔍 Auto Fill

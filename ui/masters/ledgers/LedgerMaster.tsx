@@ -153,7 +153,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
     if (form.state === CUSTOM) remember(state, userStates, stateChoices(country, []), setUserStates);
     if (form.city === CUSTOM) remember(city, userCities, cityChoices(state, []), setUserCities);
 
-    if (form.ledger_name.trim() === '' || group === '') {
+    if (String(form.ledger_name ?? '').trim() === '' || group === '') {
       browser.alert('Name & Group required!');
       return;
     }
@@ -186,7 +186,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   };
 
   const guessGroup = async () => {
-    const name = form.ledger_name;
+    const name = String(form.ledger_name ?? '');
     if (name.trim() === '') {
       browser.alert('⚠️ Please type a Ledger Name first!');
       return;
@@ -219,7 +219,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   };
 
   const fetchGstin = async () => {
-    const gstin = form.gstin;
+    const gstin = String(form.gstin ?? '');
     if (gstin.length !== GSTIN_LENGTH) {
       browser.alert('⚠️ Enter 15-digit GSTIN.');
       return;
