@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
 import { HomeScreen } from '../dashboard/HomeScreen';
+import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenSpecFor } from './screenTable';
@@ -11,6 +12,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   Dashboard: HomeScreen,
   SelectCompany,
   CompanyProfile,
+  LedgerMaster,
+  ItemMaster,
+  VoucherTypeMaster,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
