@@ -9,7 +9,7 @@ export type ItemList = 'groups' | 'categories' | 'units' | 'uqc';
 
 function ManageButton({ onClick, label = '⚙️ Manage' }: { onClick(): void; label?: string }) {
   return (
-    <button className="btn btn-tiny" type="button" onClick={onClick}>
+    <button className="btn btn-tiny" type="button" tabIndex={-1} onClick={onClick}>
       {label}
     </button>
   );
@@ -229,6 +229,7 @@ export function ItemFormView({
                   <button
                     className="btn btn-secondary btn-small btn-ai hsn-find"
                     type="button"
+                    tabIndex={-1}
                     disabled={findingHsn || text('item_name') === ''}
                     onClick={onFindHsn}
                   >

@@ -33,7 +33,7 @@ export interface LedgerFormBusy {
 
 function ManageButton({ onClick, label = '⚙️ Manage' }: { onClick(): void; label?: string }) {
   return (
-    <button className="btn btn-tiny" type="button" onClick={onClick}>
+    <button className="btn btn-tiny" type="button" tabIndex={-1} onClick={onClick}>
       {label}
     </button>
   );
@@ -124,6 +124,7 @@ export function LedgerFormView({
               <button
                 className="btn btn-tiny btn-ai"
                 type="button"
+                tabIndex={-1}
                 title="AI - Auto Guess Group"
                 disabled={busy.guessing || text('ledger_name') === ''}
                 onClick={onGuessGroup}
@@ -376,6 +377,7 @@ export function LedgerFormView({
                   <button
                     className="btn btn-icon address-remove"
                     type="button"
+                    tabIndex={-1}
                     aria-label={`Remove ${entry.title || `address ${index + 1}`}`}
                     onClick={() =>
                       setForm((previous) => ({
@@ -531,6 +533,7 @@ export function LedgerFormView({
               <button
                 className="btn btn-tiny"
                 type="button"
+                tabIndex={-1}
                 disabled={busy.gstin || text('gstin').length < GSTIN_LENGTH}
                 onClick={onFetchGstin}
               >

@@ -284,6 +284,17 @@ describe('the form', () => {
     expect(JSON.parse(localStorage.getItem('erp_countries') ?? '[]')).toEqual(['Nepal']);
   });
 
+  it('helper buttons (manage, guess, lookup) stay off the Enter path of the fields', async () => {
+    serve();
+    await open();
+    await click(button(view.container, '+ Create Ledger'));
+    const helpers = Array.from(view.container.querySelectorAll<HTMLButtonElement>('.field-action button'));
+    expect(helpers.map((helper) => helper.textContent)).toEqual(
+      expect.arrayContaining(['✨ Auto Group', '⚙️ Manage', '⚙️', '🔍 Auto Fill']),
+    );
+    expect(helpers.every((helper) => helper.tabIndex === -1)).toBe(true);
+  });
+
   it('the "✖" of a typed group goes back to Sundry Debtors', async () => {
     serve();
     await open();

@@ -51,7 +51,7 @@ export function PlaceChoice({
             value={typed}
             onChange={(event) => onType(event.target.value)}
           />
-          <button className="btn btn-icon btn-leave-custom" type="button" title="Back to the list" aria-label={`Back to the ${label} list`} onClick={onLeaveCustom}>
+          <button className="btn btn-icon btn-leave-custom" type="button" tabIndex={-1} title="Back to the list" aria-label={`Back to the ${label} list`} onClick={onLeaveCustom}>
             ✖
           </button>
         </div>

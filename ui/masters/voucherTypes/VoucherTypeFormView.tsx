@@ -216,6 +216,7 @@ export function VoucherTypeFormView({
                         <button
                           className="btn btn-icon"
                           type="button"
+                          tabIndex={-1}
                           title="Delete Rule"
                           aria-label={`Delete Rule ${index + 1}`}
                           onClick={() => setField('numbering_rules', withoutRuleRow(rules, index))}
