@@ -45,8 +45,11 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     if (failures.length) throw failures[0];
   });
 
-  /** A fresh server and company, and the owner logged in on the dashboard. */
-  async function loggedIn(companyName) {
+  /**
+   * A fresh server and company, and the owner logged in on the dashboard.
+   * `settings` are switched on in the company's settings record first.
+   */
+  async function loggedIn(companyName, settings = {}) {
     const server = await startAccountingServer();
     cleanups.push(() => server.stop());
     const { companyId } = await api.createCompany({
@@ -54,6 +57,12 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
       admin_username: OWNER.username,
       admin_password: OWNER.password,
     });
+    if (Object.keys(settings).length > 0) {
+      const adminToken = await api.login(OWNER.username, OWNER.password, companyId);
+      const record = (await api.settings(companyId, adminToken)).data;
+      const saved = await api.saveSettings({ ...record, ...settings, company_id: companyId }, adminToken);
+      assert.equal(saved.success, true, saved.message);
+    }
     const { context, page, pageErrors } = await newPage(browser);
     cleanups.push(async () => {
       await context.close();
@@ -143,9 +152,15 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
   });
 
   it('items: an item with its HSN and 18 percent, found, altered and deleted', { timeout: TEST_LIMIT_MS }, async () => {
-    const { page, dialogs, companyId, token } = await loggedIn('Gupta Furniture');
+    // In the dark palette, with sizes and batches on, so the pictures show those too.
+    const { page, dialogs, companyId, token } = await loggedIn('Gupta Furniture', {
+      darkMode: true,
+      enableSizeAndCategory: true,
+      enableBatchAndExpiry: true,
+    });
     const items = new ItemMasterPage(page);
     await items.openFromDashboard();
+    await page.waitForFunction(() => document.documentElement.classList.contains('dark'));
 
     await items.startCreating();
     assert.ok(await items.form.getByText('✨ Stock Item Creation').isVisible());
@@ -155,7 +170,8 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     assert.equal(await items.field('GST Rate %').inputValue(), '18');
     await items.field('Purchase Rate (Cost) ₹').fill('7200');
     await items.field('Standard Selling Rate ₹').fill('9500');
-    await keepScreenshot(page, 'item-form');
+    await items.field('Item Size').fill('6.5 ft');
+    await keepScreenshot(page, 'item-form-dark');
     await items.saveItem();
 
     await items.startCreating();
@@ -173,7 +189,7 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
       assert.deepEqual(await items.shownNames(), expected, `search ${search}`);
     }
     await items.search('');
-    await keepScreenshot(page, 'item-list');
+    await keepScreenshot(page, 'item-list-dark');
 
     await items.openRecord('Steel Almirah');
     assert.ok(await items.form.getByText('✏️ Alter Item').isVisible());
