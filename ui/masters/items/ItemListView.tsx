@@ -1,6 +1,8 @@
+import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import type { ItemRow } from './itemSearch';
 
-const rupees = (value: unknown) => `₹ ${value === null || value === undefined || value === '' ? 0 : String(value)}`;
+/** A rate as every amount is shown: "₹ 1,23,456.78"; an empty rate is 0. */
+const rupees = (value: unknown) => `₹ ${formatIndianAmount(value)}`;
 
 /** The items that passed the search; a click on a row (or its edit button) opens the item. */
 export function ItemListView({

@@ -77,8 +77,8 @@ describe('the list', () => {
     serve();
     await open();
     expect(headers()).toEqual(['Item Name', 'Group / Category', 'Size', 'Purc. Rate', 'Sell Rate', 'Unit', 'GST %', 'Action']);
-    expect(cells(0).slice(0, 7)).toEqual(['Samsung Galaxy M34', 'ElectronicsMobiles', '-', '₹ 14500', '₹ 16999', 'Nos', '18%']);
-    expect(cells(1).slice(0, 7)).toEqual(['Basmati Rice', 'PrimaryNot Applicable', '-', '₹ 400', '₹ 0', 'Bag', 'NIL']);
+    expect(cells(0).slice(0, 7)).toEqual(['Samsung Galaxy M34', 'ElectronicsMobiles', '-', '₹ 14,500.00', '₹ 16,999.00', 'Nos', '18%']);
+    expect(cells(1).slice(0, 7)).toEqual(['Basmati Rice', 'PrimaryNot Applicable', '-', '₹ 400.00', '₹ 0.00', 'Bag', 'NIL']);
     expect(view.container.querySelector('.toolbar-title')?.textContent).toBe('Items: 2/ 2');
   });
 

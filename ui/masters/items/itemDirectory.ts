@@ -2,6 +2,7 @@
 // file and as a print-out.
 
 import { csvDownload, csvRaw, type CsvCell } from '../../frame/widgets/csvDownload';
+import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { escapeHtml, html, openPrintWindow, printPageHtml } from '../../frame/widgets/printWindow';
 import type { ItemRow } from './itemSearch';
 
@@ -41,8 +42,8 @@ export function itemDirectoryPage(items: readonly ItemRow[]): string {
       html(`${escapeHtml(item.item_group)}<br><span class="small">${escapeHtml(item.item_category)}</span>`),
       text(item.item_size) || '-',
       text(item.unit),
-      rateOrZero(item.purchase_price),
-      html(`<b>${escapeHtml(rateOrZero(item.opening_value))}</b>`),
+      formatIndianAmount(item.purchase_price),
+      html(`<b>${escapeHtml(formatIndianAmount(item.opening_value))}</b>`),
       `${text(item.gst_rate)}%`,
     ]),
   });
