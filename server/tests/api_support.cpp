@@ -58,9 +58,14 @@ int freePort() {
 ServerProcess::ServerProcess(ServerOptions options) : options_(std::move(options)) {
   if (options_.port == 0) options_.port = freePort();
   stderr_path_ = options_.data_dir.parent_path() / ("server-" + std::to_string(options_.port) + ".stderr");
+  std::filesystem::create_directories(options_.data_dir.parent_path());
 
-  std::vector<std::string> args = {TAVRELLO_SERVER_BIN, "--port", std::to_string(options_.port), "--data-dir",
-                                   options_.data_dir.string(), "--host", options_.host};
+  std::vector<std::string> args = {TAVRELLO_SERVER_BIN, "--port", std::to_string(options_.port), "--host",
+                                   options_.host};
+  if (options_.data_dir_flag) {
+    args.push_back("--data-dir");
+    args.push_back(options_.data_dir.string());
+  }
   // The test's own environment, minus anything that could redirect the
   // server, plus this test's settings.
   std::vector<std::string> env;
@@ -222,6 +227,65 @@ std::string ApiTest::token(const std::string& user, std::int64_t company_id, con
   const nlohmann::json payload = {
       {"sub", user}, {"cid", company_id}, {"role", role}, {"iat", now}, {"exp", now + lifetime_seconds}};
   return signToken(R"({"alg":"HS256","typ":"JWT"})", payload.dump(), readTokenKey(data_dir_));
+}
+
+ApiTest::NewCompany ApiTest::createCompany(const std::string& name, const std::string& admin,
+                                           const std::string& password, const nlohmann::json& extra) {
+  nlohmann::json record = {{"company_name", name},    {"books_begin_from", "2024-04-01"},
+                           {"company_type", "Trading"}, {"state", "Madhya Pradesh"},
+                           {"admin_username", admin}, {"admin_password", password}};
+  if (extra.is_object()) record.update(extra);
+  const auto result = postJson("/api/company", record.dump());
+  const auto body = envelopeOf(result);
+  NewCompany created;
+  if (!result || result->status != 200 || body["success"] != true) {
+    ADD_FAILURE() << "company not created: " << (result ? result->body : "no answer");
+    return created;
+  }
+  created.id = body["data"]["company_id"].get<std::int64_t>();
+  const std::string message = body["message"];
+  const auto at = message.find("PIN is ");
+  if (at != std::string::npos) created.pin = message.substr(at + 7, 6);
+  return created;
+}
+
+httplib::Result ApiTest::login(std::int64_t company_id, const std::string& user, const std::string& password) {
+  return postJson("/api/login",
+                  nlohmann::json({{"username", user}, {"password", password}, {"company_id", company_id}}).dump());
+}
+
+std::string ApiTest::loginToken(std::int64_t company_id, const std::string& user, const std::string& password) {
+  const auto result = login(company_id, user, password);
+  const auto body = envelopeOf(result);
+  if (!result || result->status != 200 || !body.contains("token")) {
+    ADD_FAILURE() << "login failed: " << (result ? result->body : "no answer");
+    return {};
+  }
+  return body["token"];
+}
+
+std::map<std::string, std::string> folderFingerprint(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> fingerprint;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    const std::string name = std::filesystem::relative(entry.path(), dir).string();
+    if (name.ends_with("-shm")) continue;
+    if (entry.is_directory()) {
+      fingerprint[name] = "dir";
+      continue;
+    }
+    const std::string bytes = readBytes(entry.path());
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    fingerprint[name] = hex;
+  }
+  return fingerprint;
+}
+
+std::string readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 nlohmann::json envelopeOf(const httplib::Result& result) {

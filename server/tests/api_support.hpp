@@ -26,6 +26,7 @@ struct ServerOptions {
   int port = 0;                      // 0: pick a free one
   std::string host = "127.0.0.1";
   bool test_routes = true;
+  bool data_dir_flag = true;         // false: start without --data-dir
   std::map<std::string, std::string> env{};  // extra environment
 };
 
@@ -85,6 +86,20 @@ class ApiTest : public ::testing::Test {
   httplib::Result get(const std::string& path, const httplib::Headers& headers = {});
   httplib::Result postJson(const std::string& path, const std::string& body, const httplib::Headers& headers = {});
 
+  // POST /api/company from this machine; the new id and the recovery PIN
+  // from the message. `extra` adds or overrides profile fields.
+  struct NewCompany {
+    std::int64_t id = 0;
+    std::string pin;
+  };
+  NewCompany createCompany(const std::string& name, const std::string& admin = "asha",
+                           const std::string& password = "secret-1", const nlohmann::json& extra = {});
+  // POST /api/login; the whole answer.
+  httplib::Result login(std::int64_t company_id, const std::string& user, const std::string& password);
+  // The token of a successful login (fails the test otherwise).
+  std::string loginToken(std::int64_t company_id, const std::string& user = "asha",
+                         const std::string& password = "secret-1");
+
   // A valid token for `user` in `company_id` with `role`.
   std::string token(const std::string& user = "asha", std::int64_t company_id = 1, const std::string& role = "Admin",
                     std::int64_t lifetime_seconds = 3600);
@@ -97,5 +112,13 @@ class ApiTest : public ::testing::Test {
 
 // The parsed envelope of an answer, checking it has the three keys.
 nlohmann::json envelopeOf(const httplib::Result& result);
+
+// Every file and folder under `dir` (relative path -> SHA-256 of the
+// content, "dir" for folders), to show that a refused call changed
+// nothing. SQLite's -shm files are left out: they are a shared-memory
+// index that readers touch, not data.
+std::map<std::string, std::string> folderFingerprint(const std::filesystem::path& dir);
+
+std::string readBytes(const std::filesystem::path& path);
 
 }  // namespace api_test

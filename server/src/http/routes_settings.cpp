@@ -18,7 +18,7 @@ std::vector<Route> settingsRoutes(app::Services& services) {
       {"POST", "/api/settings", CompanyFrom::Body, Access::Admin, BodyKind::Json,
        [&services](const RequestContext& request) {
          services.settings.save(*request.companyId(), request.body());
-         return ok({}, "✅ Settings saved.");
+         return ok(nlohmann::json::object(), "✅ Settings saved.");
        }},
   };
 }

@@ -33,7 +33,7 @@ std::vector<Route> userRoutes(app::Services& services) {
          services.users.resetPassword(*request.companyId(), loginText(body, "username"),
                                       loginText(body, "new_password"), loginText(body, "security_pin"),
                                       platform::unixSecondsNow());
-         return ok({}, "✅ Password changed. Please log in with your new password.");
+         return ok(nlohmann::json::object(), "✅ Password changed. Please log in with your new password.");
        }},
 
       {"GET", "/api/users", CompanyFrom::Query, Access::Admin, BodyKind::None,
@@ -42,7 +42,7 @@ std::vector<Route> userRoutes(app::Services& services) {
       {"POST", "/api/users", CompanyFrom::BodyOrToken, Access::Admin, BodyKind::Json,
        [&services](const RequestContext& request) {
          const auto message = services.users.save(*request.companyId(), request.body(), platform::unixSecondsNow());
-         return ok({}, message);
+         return ok(nlohmann::json::object(), message);
        }},
   };
 }
