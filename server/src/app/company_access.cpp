@@ -9,7 +9,7 @@ std::optional<Session> SameNamedUserPolicy::sessionFor(const Session& session, s
   std::optional<store::UserRow> user;
   try {
     const auto company = databases_.open(company_id);
-    if (!company) return std::nullopt;
+    if (!company) return company_id == session.company_id ? std::optional(session) : std::nullopt;
     user = company->withReader([&](store::Database& db) { return store::findUserByName(db, session.user); });
   } catch (const store::StoreError& e) {
     platform::logWarning("company " + std::to_string(company_id) + " could not be checked for access: " + e.what());

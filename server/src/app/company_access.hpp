@@ -8,8 +8,7 @@
 
 namespace tavrello::app {
 
-// Decides whether a session opened for one company may act on another, and
-// as whom. It is only asked about companies other than the session's own.
+// Decides as whom a session acts in a company, if at all.
 class CompanyAccessPolicy {
  public:
   virtual ~CompanyAccessPolicy() = default;
@@ -21,6 +20,11 @@ class CompanyAccessPolicy {
 // user of the same name (case aside); that user's role and permissions
 // apply there. This is what lets the company switch work without a new
 // login, while a Staff user of B never gains A's Admin rights in B.
+//
+// The company file is the authority in the token's own company too: a user
+// deleted or demoted there loses the rights at once, not when the token
+// expires. Only when the token's own company has no file (nothing to
+// protect) do the token's claims stand as they are.
 class SameNamedUserPolicy final : public CompanyAccessPolicy {
  public:
   explicit SameNamedUserPolicy(store::CompanyDatabases& databases) : databases_(databases) {}

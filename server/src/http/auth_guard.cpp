@@ -73,8 +73,8 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
     case CompanyFrom::None:
       return;
     case CompanyFrom::Token:
-      context.setCompanyId(context.session()->company_id);
-      return;
+      company_id = context.session()->company_id;
+      break;
     case CompanyFrom::Query:
       company_id = requireCompanyId(positiveIdFromText(context.query("company_id")), context.hasQuery("company_id"));
       break;
@@ -105,23 +105,21 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
   context.setCompanyId(company_id);
 
   // Whenever a token is what let the call in, it must grant this company:
-  // its own, or another where a user of the same name exists, whose role
-  // then applies (and must still satisfy the route). A caller on the main PC
+  // its own, or another where a user of the same name exists; the role
+  // stored there applies (and must still satisfy the route). A caller on the main PC
   // needs no token for MainPcOnly routes; on Public routes a token that does
   // not grant the company is simply not used.
   const auto& session = context.session();
   const bool token_granted = access == Access::Token || access == Access::Admin ||
                              (access == Access::MainPcOnly && !context.fromLoopback());
   if (!session) return;
-  if (session->company_id != company_id) {
-    auto as_user = company_access_.sessionFor(*session, company_id);
-    if (!as_user) {
-      if (token_granted) refuse(403, kNoCompanyAccessMessage);
-      context.clearSession();
-      return;
-    }
-    context.setSession(std::move(*as_user));
+  auto as_user = company_access_.sessionFor(*session, company_id);
+  if (!as_user) {
+    if (token_granted) refuse(403, kNoCompanyAccessMessage);
+    context.clearSession();
+    return;
   }
+  context.setSession(std::move(*as_user));
   if (token_granted && !context.session()->isAdmin()) {
     if (access == Access::Admin) refuse(403, kAdminOnlyMessage);
     if (access == Access::MainPcOnly) refuse(403, kMainPcOnlyMessage);
