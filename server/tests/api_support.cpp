@@ -72,6 +72,7 @@ ServerProcess::ServerProcess(ServerOptions options) : options_(std::move(options
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;
     if (text.rfind("TAVRELLO_", 0) == 0) continue;
+    if (options_.env.contains(text.substr(0, text.find('=')))) continue;  // this test's value wins
     env.push_back(text);
   }
   if (options_.test_routes) env.push_back("TAVRELLO_TEST_ROUTES=1");
@@ -267,7 +268,7 @@ std::string ApiTest::loginToken(std::int64_t company_id, const std::string& user
 std::map<std::string, std::string> folderFingerprint(const std::filesystem::path& dir) {
   std::map<std::string, std::string> fingerprint;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    const std::string name = std::filesystem::relative(entry.path(), dir).string();
+    const std::string name = entry.path().lexically_relative(dir).string();
     if (name.ends_with("-shm")) continue;
     if (entry.is_directory()) {
       fingerprint[name] = "dir";

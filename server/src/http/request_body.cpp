@@ -88,7 +88,15 @@ bool RequestBody::saveMultipartFile(const std::string& field, std::size_t limit,
 void RequestBody::drain() {
   if (!pending()) return;
   consumed_ = true;
-  (*reader_)([](const char*, std::size_t) { return true; });
+  const auto discard = [](const char*, std::size_t) { return true; };
+  // The library parses a multipart body itself and then insists on the
+  // multipart form of the reader; the plain form would call an empty
+  // callback.
+  if (request_.is_multipart_form_data()) {
+    (*reader_)([](const httplib::MultipartFormData&) { return true; }, discard);
+  } else {
+    (*reader_)(discard);
+  }
 }
 
 bool RequestBody::pending() const {
