@@ -83,3 +83,31 @@ TEST_F(Crypto, RandomBytesHaveTheAskedLengthAndDiffer) {
   EXPECT_EQ(first.size(), 32u);
   EXPECT_NE(first, second);
 }
+
+TEST(SecretBox, SealsWithAFreshNonceAndRefusesTamperingOrAnotherKey) {
+  tavrello::platform::initialiseCrypto();
+  const auto key = tavrello::platform::randomBytes(32);
+  const std::string first = tavrello::platform::sealSecret(key, "Nic#Portal-2024");
+  const std::string second = tavrello::platform::sealSecret(key, "Nic#Portal-2024");
+  EXPECT_NE(first, second);  // random nonce per value
+  EXPECT_TRUE(tavrello::platform::looksSealed(first));
+  EXPECT_EQ(first.find("Nic#Portal"), std::string::npos);
+  EXPECT_EQ(tavrello::platform::openSecret(key, first), "Nic#Portal-2024");
+  EXPECT_EQ(tavrello::platform::openSecret(key, tavrello::platform::sealSecret(key, "")), "");
+
+  std::string tampered = first;
+  tampered[tampered.size() - 3] = tampered[tampered.size() - 3] == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(tavrello::platform::openSecret(key, tampered));
+  EXPECT_FALSE(tavrello::platform::openSecret(tavrello::platform::randomBytes(32), first));
+  EXPECT_FALSE(tavrello::platform::openSecret(key, "plain text"));
+  EXPECT_FALSE(tavrello::platform::openSecret(key, "enc1:AAAA"));
+}
+
+TEST(Sha256, MatchesKnownDigestsWhenFedInPieces) {
+  tavrello::platform::Sha256 empty;
+  EXPECT_EQ(empty.hexDigest(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  tavrello::platform::Sha256 pieces;
+  pieces.update("a");
+  pieces.update("bc");
+  EXPECT_EQ(pieces.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
