@@ -75,7 +75,8 @@ TEST_F(Origins, HostMustNameThisMachine) {
   ASSERT_EQ(::gethostname(host_name, sizeof host_name - 1), 0);
   const int port = server_->port();
   for (const std::string& host : {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port),
-                                  std::string("localhost"), std::string(host_name) + ":" + std::to_string(port)}) {
+                                  std::string("localhost"), std::string(host_name) + ":" + std::to_string(port),
+                                  "127.0.0.2:" + std::to_string(port), "[::1]:" + std::to_string(port)}) {
     SCOPED_TRACE(host);
     EXPECT_EQ(get("/api/companies", {{"Host", host}})->status, 200);
   }
