@@ -176,10 +176,10 @@ describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
     const settingsAnswer = page.waitForResponse((response) =>
       response.url().endsWith(`/api/settings/${second.companyId}`),
     );
-    await home.home.getByRole('button', { name: 'Select Company' }).click();
-    await page.getByText('SELECT COMPANY TO CONTINUE').waitFor();
+    await home.openCompanySelection();
+    assert.ok(await page.getByText('SELECT COMPANY TO CONTINUE').isVisible());
     await keepScreenshot(page, 'select-company');
-    await home.selectCompany('Beta Exports');
+    await home.switchTo('Beta Exports');
 
     assert.equal(await home.companyName(), 'Beta Exports');
     assert.equal(await stored(page, 'active_company_id'), String(second.companyId));
@@ -217,11 +217,13 @@ describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
     await login.restoreBackup(refusedPath);
     assert.equal(await dialogs.waitFor(1), '❌ Only Tavrello Backup (.tav) files are allowed!');
 
-    const reloaded = page.waitForEvent('load');
+    await page.evaluate(() => {
+      window.__beforeRestore = true;
+    });
     await login.restoreBackup(backupPath);
     assert.equal(await dialogs.waitFor(2), RESTORED);
-    await reloaded;
-    await login.waitForList();
+    await login.row('Kapoor & Sons').waitFor();
+    assert.equal(await page.evaluate(() => window.__beforeRestore), undefined, 'the page reloaded');
     assert.deepEqual(await login.companyNames(), ['Kapoor & Sons']);
 
     await login.login('Kapoor & Sons', 'owner', 'Kapoor-pass-1');

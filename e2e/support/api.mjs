@@ -88,9 +88,9 @@ export const api = {
   },
 };
 
-/** The recovery PIN in the creation message ("... Recovery PIN: 4829-1137 ..."). */
+/** The recovery PIN in the creation message ("... Your recovery PIN is 482913 ..."). */
 export function recoveryPinIn(message) {
-  const found = /PIN\b\D{0,20}?([0-9A-Za-z][0-9A-Za-z-]{3,})/.exec(message);
+  const found = /PIN\D{0,20}?(\d{4,})/.exec(message);
   if (!found) throw new Error(`no recovery PIN in: ${message}`);
   return found[1];
 }

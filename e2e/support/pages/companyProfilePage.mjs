@@ -10,8 +10,17 @@ export class CompanyProfilePage {
     await this.form.waitFor();
   }
 
-  field(label) {
-    return this.form.getByLabel(label, { exact: true });
+  /**
+   * The control under a caption. Found through the caption's own text: a label
+   * that wraps a list also carries the chosen entry's text in its name.
+   */
+  field(caption) {
+    const exact = new RegExp(`^${caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
+    return this.form
+      .locator('label')
+      .filter({ has: this.page.locator('.field-label', { hasText: exact }) })
+      .locator('input, select, textarea')
+      .first();
   }
 
   async fillNewCompany({ name, type = 'Trading', state = 'Madhya Pradesh', adminUser, adminPassword }) {

@@ -26,8 +26,13 @@ export class HomePage {
     await this.page.keyboard.press(key);
   }
 
-  async selectCompany(companyName) {
+  async openCompanySelection() {
     await this.home.getByRole('button', { name: 'Select Company' }).click();
+    await this.page.getByRole('region', { name: 'List of Companies' }).locator('.list-row-button').first().waitFor();
+  }
+
+  /** On the company selection: switch to another company (no login asked). */
+  async switchTo(companyName) {
     const list = this.page.getByRole('region', { name: 'List of Companies' });
     await list.locator('.list-row-button').filter({ hasText: companyName }).click();
     await this.waitFor();

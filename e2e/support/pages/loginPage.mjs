@@ -19,8 +19,12 @@ export class LoginPage {
 
   /** The table has left "Loading Companies..." (the start-up probe may run first). */
   async waitForList() {
-    await this.companies.waitFor({ timeout: START_LIMIT_MS });
-    await this.companies.locator('.empty-state, .company-row').filter({ hasNotText: 'Loading' }).first().waitFor();
+    try {
+      await this.companies.waitFor({ timeout: START_LIMIT_MS });
+      await this.companies.locator('.empty-state, .company-row').filter({ hasNotText: 'Loading' }).first().waitFor();
+    } catch (error) {
+      throw new Error(`company table not shown; the page shows:\n${await this.screenText()}`, { cause: error });
+    }
   }
 
   row(companyName) {
@@ -32,8 +36,17 @@ export class LoginPage {
   }
 
   async choose(companyName) {
-    await this.row(companyName).click();
+    try {
+      await this.row(companyName).click({ timeout: 15_000 });
+    } catch (error) {
+      throw new Error(`no row "${companyName}"; the page shows:\n${await this.screenText()}`, { cause: error });
+    }
     await this.dialog.waitFor();
+  }
+
+  /** What the page shows, for failure messages. */
+  screenText() {
+    return this.page.locator('#root').innerText().catch(() => '(no page)');
   }
 
   field(label) {
