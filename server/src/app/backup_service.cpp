@@ -28,7 +28,7 @@ constexpr int kFormatVersion = 1;
 constexpr std::string_view kManifestName = "manifest.json";
 constexpr std::string_view kDatabaseName = "company.db";
 
-[[noreturn]] void refuse(std::string_view message) {
+[[noreturn]] void refuseBackup(std::string_view message) {
   throw UserError(UserError::Kind::Invalid, "❌ " + std::string(message));
 }
 
@@ -53,28 +53,28 @@ struct CheckedEntries {
 CheckedEntries checkEntries(const platform::ZipReader& zip, const BackupLimits& limits) {
   const auto& entries = zip.entries();
   for (const auto& entry : entries) {
-    if (isUnsafeEntryName(entry.name)) refuse("The backup holds an unsafe file name and was refused.");
+    if (isUnsafeEntryName(entry.name)) refuseBackup("The backup holds an unsafe file name and was refused.");
   }
   std::optional<std::size_t> manifest;
   std::optional<std::size_t> database;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const bool is_manifest = entries[i].name == kManifestName;
     if (!is_manifest && entries[i].name != kDatabaseName) {
-      refuse("This file is not a Tavrello backup: it holds unexpected contents.");
+      refuseBackup("This file is not a Tavrello backup: it holds unexpected contents.");
     }
     auto& slot = is_manifest ? manifest : database;
-    if (slot) refuse("This file is not a Tavrello backup: it holds unexpected contents.");
+    if (slot) refuseBackup("This file is not a Tavrello backup: it holds unexpected contents.");
     slot = i;
   }
-  if (!manifest || !database) refuse("This file is not a Tavrello backup.");
+  if (!manifest || !database) refuseBackup("This file is not a Tavrello backup.");
   for (const auto index : {*manifest, *database}) {
-    if (entries[index].encrypted) refuse("Encrypted backups cannot be restored.");
+    if (entries[index].encrypted) refuseBackup("Encrypted backups cannot be restored.");
   }
   const auto& db = entries[*database];
   const bool bomb = db.size > limits.ratio_checked_above_bytes &&
                     (db.compressed_size == 0 || db.size / db.compressed_size > limits.max_compression_ratio);
   if (entries[*manifest].size > limits.max_manifest_bytes || db.size > limits.max_database_bytes || bomb) {
-    refuse("The backup's contents are too large or suspiciously compressed, so it was refused.");
+    refuseBackup("The backup's contents are too large or suspiciously compressed, so it was refused.");
   }
   return {*manifest, *database};
 }
@@ -85,23 +85,23 @@ nlohmann::json readManifest(const platform::ZipReader& zip, std::size_t index, c
     text.append(piece);
     return true;
   });
-  if (!read) refuse("The backup is damaged.");
+  if (!read) refuseBackup("The backup is damaged.");
   auto manifest = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   const auto text_of = [&](const char* key) {
     const auto found = manifest.is_object() ? manifest.find(key) : manifest.end();
     return found != manifest.end() && found->is_string() ? found->get<std::string>() : std::string();
   };
-  if (!manifest.is_object() || text_of("format") != kFormat) refuse("This file is not a Tavrello backup.");
+  if (!manifest.is_object() || text_of("format") != kFormat) refuseBackup("This file is not a Tavrello backup.");
   const auto version = manifest.find("format_version");
   if (version == manifest.end() || !version->is_number_integer() || version->get<int>() < 1) {
-    refuse("This file is not a Tavrello backup.");
+    refuseBackup("This file is not a Tavrello backup.");
   }
   if (version->get<int>() > kFormatVersion) {
-    refuse("This backup was made by a newer version of Tavrello. Please update Tavrello first.");
+    refuseBackup("This backup was made by a newer version of Tavrello. Please update Tavrello first.");
   }
   const std::string sha = text_of("database_sha256");
   if (sha.size() != 64 || sha.find_first_not_of("0123456789abcdef") != std::string::npos) {
-    refuse("The backup's manifest is damaged.");
+    refuseBackup("The backup's manifest is damaged.");
   }
   return manifest;
 }
@@ -117,7 +117,7 @@ std::string extractDatabase(const platform::ZipReader& zip, std::size_t index, c
     return static_cast<bool>(out);
   });
   out.close();
-  if (!read || !out) refuse("The backup is damaged.");
+  if (!read || !out) refuseBackup("The backup is damaged.");
   return hash.hexDigest();
 }
 
@@ -167,14 +167,14 @@ BackupService::Export BackupService::exportCompany(std::int64_t company_id, std:
 
 BackupService::Restored BackupService::importBackup(const std::filesystem::path& upload) {
   const auto zip = platform::ZipReader::open(upload);
-  if (!zip) refuse("This file is not a Tavrello backup.");
+  if (!zip) refuseBackup("This file is not a Tavrello backup.");
   const auto [manifest_index, database_index] = checkEntries(*zip, limits_);
   const auto manifest = readManifest(*zip, manifest_index, limits_);
 
   const platform::ScratchFolder work(data_dir_, ".restoring-");
   const auto database = work / std::string(kDatabaseName);
   if (extractDatabase(*zip, database_index, database) != manifest["database_sha256"].get<std::string>()) {
-    refuse("The backup is damaged: its checksum does not match.");
+    refuseBackup("The backup is damaged: its checksum does not match.");
   }
 
   store::ForeignDatabase found;
@@ -182,14 +182,14 @@ BackupService::Restored BackupService::importBackup(const std::filesystem::path&
     found = store::inspectForeignDatabase(database);
   } catch (const store::StoreError& e) {
     platform::logWarning(std::string("backup refused, its database cannot be read: ") + e.what());
-    refuse("The backup's database is damaged.");
+    refuseBackup("The backup's database is damaged.");
   }
-  if (!found.intact) refuse("The backup's database is damaged.");
+  if (!found.intact) refuseBackup("The backup's database is damaged.");
   const int known = static_cast<int>(store::companyMigrations().size());
   if (found.schema_version > known) {
-    refuse("This backup was made by a newer version of Tavrello. Please update Tavrello first.");
+    refuseBackup("This backup was made by a newer version of Tavrello. Please update Tavrello first.");
   }
-  if (!found.has_company) refuse("This file is not a Tavrello company backup.");
+  if (!found.has_company) refuseBackup("This file is not a Tavrello company backup.");
 
   store::upgradeRestoredFile(database);
   const std::int64_t id = store::publishCompanyFile(data_dir_, database);

@@ -13,8 +13,6 @@ namespace {
 constexpr std::size_t kMaxFieldLength = 2000;
 constexpr std::size_t kMaxGstinLength = 15;
 
-[[noreturn]] void refuse(const std::string& message) { throw UserError(UserError::Kind::Invalid, message); }
-
 // Keys of a client's record that are not profile data: the id travels
 // beside it, the admin login only at creation, the rest are computed.
 const std::set<std::string, std::less<>>& notProfileData() {
@@ -41,9 +39,9 @@ std::string textOf(const nlohmann::json& record, std::string_view name) {
   } else if (found->is_number_integer()) {
     text = found->dump();
   } else {
-    refuse("The field '" + std::string(name) + "' must be text.");
+    refuseInput("The field '" + std::string(name) + "' must be text.");
   }
-  if (text.size() > kMaxFieldLength) refuse("The field '" + std::string(name) + "' is too long.");
+  if (text.size() > kMaxFieldLength) refuseInput("The field '" + std::string(name) + "' is too long.");
   return name == "address" ? text : trimmed(text);
 }
 
@@ -59,25 +57,25 @@ const std::vector<std::string_view>& profileFieldNames() {
 }
 
 CompanyProfile profileFromRecord(const nlohmann::json& record) {
-  if (!record.is_object()) refuse("The company details must be a JSON object.");
+  if (!record.is_object()) refuseInput("The company details must be a JSON object.");
   CompanyProfile profile;
   for (const auto name : profileFieldNames()) profile.fields[std::string(name)] = textOf(record, name);
   auto& fields = profile.fields;
 
-  if (fields["company_name"].empty()) refuse("Company Name is required.");
-  if (fields["books_begin_from"].empty()) refuse("Books Beginning Date is required.");
+  if (fields["company_name"].empty()) refuseInput("Company Name is required.");
+  if (fields["books_begin_from"].empty()) refuseInput("Books Beginning Date is required.");
   const auto begins = domain::parseIsoDate(fields["books_begin_from"]);
-  if (!begins) refuse("The books beginning date must be a date written YYYY-MM-DD.");
+  if (!begins) refuseInput("The books beginning date must be a date written YYYY-MM-DD.");
   fields["books_begin_from"] = domain::formatIsoDate(*begins);
 
   auto& type = fields["company_type"];
   if (type.empty()) type = "Trading";
   if (std::find(std::begin(kCompanyTypes), std::end(kCompanyTypes), type) == std::end(kCompanyTypes)) {
-    refuse("The company type must be Trading, Manufacturing or Non-Trading.");
+    refuseInput("The company type must be Trading, Manufacturing or Non-Trading.");
   }
   auto& gstin = fields["gstin"];
   std::transform(gstin.begin(), gstin.end(), gstin.begin(), [](unsigned char c) { return std::toupper(c); });
-  if (gstin.size() > kMaxGstinLength) refuse("The GSTIN can have at most 15 characters.");
+  if (gstin.size() > kMaxGstinLength) refuseInput("The GSTIN can have at most 15 characters.");
   if (fields["country"].empty()) fields["country"] = "India";
 
   for (const auto& [key, value] : record.items()) {

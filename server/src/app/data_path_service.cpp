@@ -9,11 +9,9 @@
 namespace tavrello::app {
 namespace {
 
-[[noreturn]] void refuse(const std::string& message) { throw UserError(UserError::Kind::Invalid, message); }
-
 std::string checkedText(const std::string& text) {
   const auto checked = domain::checkClientFolderPath(text);
-  if (const auto* refusal = std::get_if<domain::PathRefusal>(&checked)) refuse(refusal->message);
+  if (const auto* refusal = std::get_if<domain::PathRefusal>(&checked)) refuseInput(refusal->message);
   return std::get<std::string>(checked);
 }
 
@@ -21,7 +19,7 @@ std::string checkedText(const std::string& text) {
 // into /proc is refused like /proc itself.
 std::filesystem::path checkedResolved(const std::filesystem::path& path) {
   const auto resolved = platform::resolvedExistingPath(path);
-  if (!resolved) refuse("This folder was not found.");
+  if (!resolved) refuseInput("This folder was not found.");
   return checkedText(resolved->string());
 }
 
@@ -32,7 +30,7 @@ DataPathService::Listing DataPathService::browse(const std::string& path) const 
   const std::filesystem::path folder = checkedText(path);
   checkedResolved(folder);
   const auto names = platform::visibleSubfolders(folder);
-  if (!names) refuse("This folder cannot be opened.");
+  if (!names) refuseInput("This folder cannot be opened.");
   return {*names, folder.string()};
 }
 
@@ -43,10 +41,10 @@ std::string DataPathService::choose(const std::string& path) const {
   std::error_code ec;
   while (!std::filesystem::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
   checkedResolved(existing);
-  if (!pointer_dir_) refuse("This computer has no home folder to remember the data path in.");
+  if (!pointer_dir_) refuseInput("This computer has no home folder to remember the data path in.");
   if (const auto problem = platform::prepareWritableFolder(folder); !problem.empty()) {
     platform::logWarning("data path refused: " + problem);
-    refuse("Tavrello cannot save data in this folder. Please choose a folder you can write to.");
+    refuseInput("Tavrello cannot save data in this folder. Please choose a folder you can write to.");
   }
   try {
     platform::writeDataPathPointer(*pointer_dir_, folder);

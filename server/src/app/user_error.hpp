@@ -19,4 +19,9 @@ class UserError : public std::runtime_error {
   Kind kind_;
 };
 
+// The usual refusal: bad input, told to the user as is.
+[[noreturn]] inline void refuseInput(const std::string& message) {
+  throw UserError(UserError::Kind::Invalid, message);
+}
+
 }  // namespace tavrello::app

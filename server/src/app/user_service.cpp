@@ -16,7 +16,7 @@ constexpr std::size_t kMaxPasswordLength = 256;
 constexpr std::string_view kLoginKind = "login";
 constexpr std::string_view kPinKind = "pin";
 
-[[noreturn]] void refuse(UserError::Kind kind, std::string_view message) {
+[[noreturn]] void refuseAs(UserError::Kind kind, std::string_view message) {
   throw UserError(kind, std::string(message));
 }
 
@@ -35,7 +35,7 @@ void refuseWhileThrottled(store::CompanyDatabase& company, std::string_view kind
   const std::int64_t wait = domain::secondsUntilNextAttempt(failures, now, rule);
   if (wait == 0) return;
   const std::int64_t minutes = (wait + 59) / 60;
-  refuse(UserError::Kind::TooManyAttempts,
+  refuseAs(UserError::Kind::TooManyAttempts,
          "Too many failed attempts for this user. Please try again in " + std::to_string(minutes) +
              (minutes == 1 ? " minute." : " minutes."));
 }
@@ -54,7 +54,7 @@ nlohmann::json parsedPermissions(const std::string& text) {
 std::string textField(const nlohmann::json& record, std::string_view name) {
   const auto found = record.find(name);
   if (found == record.end() || found->is_null()) return {};
-  if (!found->is_string()) refuse(UserError::Kind::Invalid, "The field '" + std::string(name) + "' must be text.");
+  if (!found->is_string()) refuseAs(UserError::Kind::Invalid, "The field '" + std::string(name) + "' must be text.");
   return found->get<std::string>();
 }
 
@@ -64,34 +64,34 @@ std::string checkedUsername(std::string_view name) {
   const auto first = name.find_first_not_of(" \t");
   const auto last = name.find_last_not_of(" \t");
   const std::string trimmed = first == std::string_view::npos ? "" : std::string(name.substr(first, last - first + 1));
-  if (trimmed.empty()) refuse(UserError::Kind::Invalid, "Username is required.");
-  if (trimmed.size() > kMaxNameLength) refuse(UserError::Kind::Invalid, "The username can have at most 64 characters.");
+  if (trimmed.empty()) refuseAs(UserError::Kind::Invalid, "Username is required.");
+  if (trimmed.size() > kMaxNameLength) refuseAs(UserError::Kind::Invalid, "The username can have at most 64 characters.");
   for (const unsigned char c : trimmed) {
-    if (c < 0x20 || c == 0x7f) refuse(UserError::Kind::Invalid, "The username may not contain control characters.");
+    if (c < 0x20 || c == 0x7f) refuseAs(UserError::Kind::Invalid, "The username may not contain control characters.");
   }
   return trimmed;
 }
 
 void checkNewPassword(std::string_view password) {
-  if (password.empty()) refuse(UserError::Kind::Invalid, "Password is required.");
-  if (password.size() > kMaxPasswordLength) refuse(UserError::Kind::Invalid, "The password is too long.");
+  if (password.empty()) refuseAs(UserError::Kind::Invalid, "Password is required.");
+  if (password.size() > kMaxPasswordLength) refuseAs(UserError::Kind::Invalid, "The password is too long.");
 }
 
 nlohmann::json checkedPermissions(const nlohmann::json& value) {
   nlohmann::json permissions =
       value.is_string() ? nlohmann::json::parse(value.get<std::string>(), nullptr, false) : value;
   if (permissions.is_null()) permissions = nlohmann::json::object();
-  if (!permissions.is_object()) refuse(UserError::Kind::Invalid, "The permissions must be a JSON object.");
+  if (!permissions.is_object()) refuseAs(UserError::Kind::Invalid, "The permissions must be a JSON object.");
   for (const char* flag : {"canAdd", "canEdit", "canDelete"}) {
     if (!permissions.contains(flag)) permissions[flag] = false;
     if (!permissions[flag].is_boolean()) {
-      refuse(UserError::Kind::Invalid, "The permission '" + std::string(flag) + "' must be true or false.");
+      refuseAs(UserError::Kind::Invalid, "The permission '" + std::string(flag) + "' must be true or false.");
     }
   }
   if (!permissions.contains("screens")) permissions["screens"] = nlohmann::json::array();
   const auto& screens = permissions["screens"];
   if (!screens.is_array() || !std::all_of(screens.begin(), screens.end(), [](const auto& s) { return s.is_string(); })) {
-    refuse(UserError::Kind::Invalid, "The permission 'screens' must be a list of screen names.");
+    refuseAs(UserError::Kind::Invalid, "The permission 'screens' must be a list of screen names.");
   }
   return permissions;
 }
@@ -111,7 +111,7 @@ UserService::Login UserService::login(std::int64_t company_id, std::string_view 
   const bool matches = platform::verifySecret(user ? user->password_hash : decoyHash(), password) && user;
   if (!matches) {
     noteFailure(*company, kLoginKind, key, now);
-    refuse(UserError::Kind::Forbidden, kBadLoginMessage);
+    refuseAs(UserError::Kind::Forbidden, kBadLoginMessage);
   }
   company->withWriter([&](store::Database& db) { store::clearFailures(db, kLoginKind, key); });
 
@@ -137,7 +137,7 @@ void UserService::resetPassword(std::int64_t company_id, std::string_view userna
   const bool pin_right = platform::verifySecret(pin_hash.empty() ? decoyHash() : pin_hash, pin) && !pin_hash.empty();
   if (!pin_right || !user) {
     noteFailure(*company, kPinKind, key, now);
-    refuse(UserError::Kind::Forbidden, kBadPinMessage);
+    refuseAs(UserError::Kind::Forbidden, kBadPinMessage);
   }
   const std::string new_hash = platform::hashSecret(new_password);
   company->withWriter([&](store::Database& db) {
@@ -164,12 +164,12 @@ nlohmann::json UserService::list(std::int64_t company_id) {
 }
 
 std::string UserService::save(std::int64_t company_id, const nlohmann::json& record, std::int64_t now) {
-  if (!record.is_object()) refuse(UserError::Kind::Invalid, "The user must be a JSON object.");
+  if (!record.is_object()) refuseAs(UserError::Kind::Invalid, "The user must be a JSON object.");
   store::UserRow user;
   user.username = checkedUsername(textField(record, "username"));
   user.role = textField(record, "role");
   if (user.role.empty()) user.role = "Staff";
-  if (user.role != "Admin" && user.role != "Staff") refuse(UserError::Kind::Invalid, "The role must be Admin or Staff.");
+  if (user.role != "Admin" && user.role != "Staff") refuseAs(UserError::Kind::Invalid, "The role must be Admin or Staff.");
   const auto permissions = record.find("permissions");
   user.permissions_json = checkedPermissions(permissions != record.end() ? *permissions : nlohmann::json()).dump();
 
@@ -180,7 +180,7 @@ std::string UserService::save(std::int64_t company_id, const nlohmann::json& rec
     } else if (id->is_string() && id->get<std::string>().find_first_not_of("0123456789") == std::string::npos) {
       user_id = std::stoll(id->get<std::string>().substr(0, 18));
     } else {
-      refuse(UserError::Kind::Invalid, "The field 'user_id' must be a user id.");
+      refuseAs(UserError::Kind::Invalid, "The field 'user_id' must be a user id.");
     }
   }
   const std::string password = textField(record, "password");
@@ -195,15 +195,15 @@ std::string UserService::save(std::int64_t company_id, const nlohmann::json& rec
         return "✅ User '" + user.username + "' created.";
       }
       const auto existing = store::findUserById(db, *user_id);
-      if (!existing) refuse(UserError::Kind::NotFound, "This user was not found.");
+      if (!existing) refuseAs(UserError::Kind::NotFound, "This user was not found.");
       user.user_id = *user_id;
       store::updateUser(db, user);
-      if (store::countAdmins(db) == 0) refuse(UserError::Kind::Conflict, "At least one Admin must remain.");
+      if (store::countAdmins(db) == 0) refuseAs(UserError::Kind::Conflict, "At least one Admin must remain.");
       return "✅ User '" + user.username + "' updated.";
     });
   } catch (const store::StoreError& e) {
     if (!store::isUniqueViolation(e)) throw;
-    refuse(UserError::Kind::Conflict, "A user named '" + user.username + "' already exists.");
+    refuseAs(UserError::Kind::Conflict, "A user named '" + user.username + "' already exists.");
   }
 }
 

@@ -106,9 +106,9 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
 
   // Whenever a token is what let the call in, it must grant this company:
   // its own, or another where a user of the same name exists; the role
-  // stored there applies (and must still satisfy the route). A caller on the main PC
-  // needs no token for MainPcOnly routes; on Public routes a token that does
-  // not grant the company is simply not used.
+  // stored there applies (and must still satisfy the route). A caller on
+  // the main PC needs no token for MainPcOnly routes; on Public routes a
+  // token that does not grant the company is simply not used.
   const auto& session = context.session();
   const bool token_granted = access == Access::Token || access == Access::Admin ||
                              (access == Access::MainPcOnly && !context.fromLoopback());

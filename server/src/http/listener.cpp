@@ -4,9 +4,9 @@
 #include <sys/socket.h>
 
 #include <atomic>
-#include <optional>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 
 #include "app/user_error.hpp"
 #include "http/auth_guard.hpp"
