@@ -35,9 +35,8 @@ void refuseWhileThrottled(store::CompanyDatabase& company, std::string_view kind
   const std::int64_t wait = domain::secondsUntilNextAttempt(failures, now, rule);
   if (wait == 0) return;
   const std::int64_t minutes = (wait + 59) / 60;
-  refuseAs(UserError::Kind::TooManyAttempts,
-         "Too many failed attempts for this user. Please try again in " + std::to_string(minutes) +
-             (minutes == 1 ? " minute." : " minutes."));
+  refuseAs(UserError::Kind::TooManyAttempts, "Too many failed attempts for this user. Please try again in " +
+                                                 std::to_string(minutes) + (minutes == 1 ? " minute." : " minutes."));
 }
 
 void noteFailure(store::CompanyDatabase& company, std::string_view kind, const std::string& key, std::int64_t now) {
