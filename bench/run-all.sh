@@ -5,5 +5,8 @@ cd "$(dirname "$0")/.."
 echo "== server: start, stop, requests per second, memory"
 python3 bench/server_probe.py
 echo
+echo "== server: company creation, login, session lookup, backup"
+python3 bench/server_accounts.py
+echo
 echo "== shell: start to first paint, close, memory"
 bash bench/shell_start.sh
