@@ -4,7 +4,7 @@ import { HomeScreen } from '../dashboard/HomeScreen';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { ComingScreen } from './ComingScreen';
-import { propsForScreen, SCREEN_TABLE, screenSpecFor } from './screenTable';
+import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
 
 /** The modules built so far; every other module of the screen table is still to come. */
@@ -30,7 +30,7 @@ export function moduleComponent(module: string): ComponentType<ScreenModuleProps
 export function ScreenView({ name, navigator }: { name: string; navigator: NavigatorProps }) {
   const known = Object.hasOwn(SCREEN_TABLE, name);
   const shownName = known ? name : 'Dashboard';
-  const spec = screenSpecFor(shownName);
-  const Module = moduleComponent(spec.module);
-  return <Module key={spec.module} {...propsForScreen(shownName, spec, navigator)} />;
+  const definition = screenDefinitionFor(shownName);
+  const Module = moduleComponent(definition.module);
+  return <Module key={definition.module} {...propsForScreen(shownName, definition, navigator)} />;
 }

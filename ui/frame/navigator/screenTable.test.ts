@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { propsForScreen, SCREEN_TABLE, screenSpecFor } from './screenTable';
+import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps } from './screenTypes';
 
 const navigator = new Proxy({} as NavigatorProps, {
@@ -23,10 +23,10 @@ describe('screen table', () => {
     ],
     ['CashBankBook', 'CashBankBook', undefined, []],
   ])('%s: module %s', (name, module, fixed, props) => {
-    const spec = SCREEN_TABLE[name];
-    expect(spec.module).toBe(module);
-    expect(spec.fixed).toEqual(fixed);
-    expect(spec.props).toEqual(props);
+    const definition = SCREEN_TABLE[name];
+    expect(definition.module).toBe(module);
+    expect(definition.fixed).toEqual(fixed);
+    expect(definition.props).toEqual(props);
   });
 
   it('hands a screen setScreen, its fixed properties and exactly the named ones', () => {
@@ -38,8 +38,8 @@ describe('screen table', () => {
   });
 
   it('a name no screen has gets the dashboard', () => {
-    expect(screenSpecFor('NoSuchScreen')).toBe(SCREEN_TABLE.Dashboard);
-    expect(screenSpecFor('toString')).toBe(SCREEN_TABLE.Dashboard);
+    expect(screenDefinitionFor('NoSuchScreen')).toBe(SCREEN_TABLE.Dashboard);
+    expect(screenDefinitionFor('toString')).toBe(SCREEN_TABLE.Dashboard);
   });
 
   it('knows every screen the keyboard and the menu can open', async () => {

@@ -6,7 +6,7 @@
 
 import type { FixedScreenProps, NavigatorPropName, NavigatorProps, ScreenModuleProps } from './screenTypes';
 
-export interface ScreenSpec {
+export interface ScreenDefinition {
   module: string;
   props: readonly NavigatorPropName[];
   fixed?: FixedScreenProps;
@@ -30,7 +30,7 @@ const ESTIMATE_PROPS: readonly NavigatorPropName[] = ['setPrintData', 'settings'
 const ACCOUNTING_PROPS: readonly NavigatorPropName[] = ['setPrintData', 'settings', 'activeHub', 'editVchNo'];
 const RANGE_PROPS: readonly NavigatorPropName[] = ['fromDate', 'setFromDate', 'toDate', 'setToDate'];
 
-const table: Record<string, ScreenSpec> = {
+const table: Record<string, ScreenDefinition> = {
   Dashboard: { module: 'Dashboard', props: DASHBOARD_PROPS },
   InvoicePrint: { module: 'InvoicePrint', props: ['printData', 'setPrintData', 'editVchNo', 'settings'] },
   OrderRegister: { module: 'OrderRegister', props: ['setPrintData'] },
@@ -111,16 +111,16 @@ family('AccountingVoucher', ACCOUNTING_PROPS, 'defaultVchType', {
   Journal: 'Journal',
 });
 
-export const SCREEN_TABLE: Readonly<Record<string, ScreenSpec>> = Object.freeze(table);
+export const SCREEN_TABLE: Readonly<Record<string, ScreenDefinition>> = Object.freeze(table);
 
-/** The spec for a name; a name no screen has shows the dashboard. */
-export function screenSpecFor(name: string): ScreenSpec {
+/** The definition of a name; a name no screen has shows the dashboard. */
+export function screenDefinitionFor(name: string): ScreenDefinition {
   return Object.hasOwn(SCREEN_TABLE, name) ? SCREEN_TABLE[name] : SCREEN_TABLE.Dashboard;
 }
 
 /** The properties a screen gets: `setScreen`, its fixed ones, and those the table names. */
-export function propsForScreen(name: string, spec: ScreenSpec, navigator: NavigatorProps): ScreenModuleProps {
-  const props: Record<string, unknown> = { screenName: name, setScreen: navigator.setScreen, ...spec.fixed };
-  for (const prop of spec.props) props[prop] = navigator[prop];
+export function propsForScreen(name: string, definition: ScreenDefinition, navigator: NavigatorProps): ScreenModuleProps {
+  const props: Record<string, unknown> = { screenName: name, setScreen: navigator.setScreen, ...definition.fixed };
+  for (const prop of definition.props) props[prop] = navigator[prop];
   return props as unknown as ScreenModuleProps;
 }
