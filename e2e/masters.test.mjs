@@ -101,10 +101,10 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     await ledgers.startCreating();
     await ledgers.nameField().fill('HDFC Bank Current A/c');
     await ledgers.chooseGroup('Bank Accounts');
-    const bank = ledgers.section('🏦 Bank Account Details');
-    await bank.getByLabel('A/c Number', { exact: true }).fill('50100012345678');
-    await bank.getByLabel('IFSC Code', { exact: true }).fill('HDFC0000001');
-    await bank.getByLabel('Bank Name', { exact: true }).fill('HDFC Bank');
+    const bank = (caption) => ledgers.fieldIn('🏦 Bank Account Details', caption);
+    await bank('A/c Number').fill('50100012345678');
+    await bank('IFSC Code').fill('HDFC0000001');
+    await bank('Bank Name').fill('HDFC Bank');
     await keepScreenshot(page, 'ledger-form-bank');
     await ledgers.saveLedger();
     assert.deepEqual(dialogs.seen, [], 'saving and the offline IFSC lookup said nothing');

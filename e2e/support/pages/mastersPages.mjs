@@ -6,6 +6,19 @@ const OPEN_LIMIT_MS = 10_000;
 
 const exactly = (text) => new RegExp(`^${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
 
+/**
+ * The control under a caption within `scope`. Found through the caption's own
+ * text: a label that wraps a list also carries the chosen entry's text in its
+ * accessible name, so `getByLabel` would miss it.
+ */
+function captioned(scope, caption) {
+  return scope
+    .locator('label')
+    .filter({ has: scope.page().locator('.field-label', { hasText: exactly(caption) }) })
+    .locator('input, select, textarea')
+    .first();
+}
+
 /** What the list, search, form and delete of every master share. */
 class MasterPage {
   constructor(page, { screen, key, listName, formName, createButton }) {
@@ -63,8 +76,12 @@ class MasterPage {
     await this.form.waitFor();
   }
 
-  field(label) {
-    return this.form.getByLabel(label, { exact: true });
+  field(caption) {
+    return captioned(this.form, caption);
+  }
+
+  fieldIn(sectionTitle, caption) {
+    return captioned(this.section(sectionTitle), caption);
   }
 
   section(title) {
@@ -101,12 +118,12 @@ export class LedgerMasterPage extends MasterPage {
   }
 
   nameField() {
-    return this.form.getByLabel('Ledger Name', { exact: false }).first();
+    return this.field('Ledger Name *');
   }
 
   /** The party's own GSTIN (the consignee block has one too). */
   partyGstin() {
-    return this.section('Tax & Statutory Details').getByLabel('GSTIN / UIN', { exact: true });
+    return this.fieldIn('Tax & Statutory Details', 'GSTIN / UIN');
   }
 
   async chooseGroup(group) {
@@ -131,7 +148,7 @@ export class ItemMasterPage extends MasterPage {
   }
 
   nameField() {
-    return this.form.getByLabel('Stock Item Name', { exact: false }).first();
+    return this.field('Stock Item Name *');
   }
 
   async saveItem() {
@@ -152,7 +169,7 @@ export class VoucherTypeMasterPage extends MasterPage {
   }
 
   nameField() {
-    return this.form.getByLabel('Voucher Name', { exact: false }).first();
+    return this.field('Voucher Name *');
   }
 
   ruleInput(column, rule) {
