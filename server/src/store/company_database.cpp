@@ -8,9 +8,6 @@ namespace tavrello::store {
 
 Database openCompanyConnection(const std::filesystem::path& path, OpenMode mode) {
   Database db = Database::open(path, mode);
-  // Wait for a lock instead of failing at once; our own writers are
-  // serialised, but another process (a backup tool) may hold one briefly.
-  db.exec("PRAGMA busy_timeout = 5000");
   db.exec("PRAGMA foreign_keys = ON");
   if (mode != OpenMode::ReadOnly) {
     // WAL lets reports read while a voucher is being saved. FULL syncs every

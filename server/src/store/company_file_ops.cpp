@@ -58,7 +58,6 @@ std::int64_t publishCompanyFile(const std::filesystem::path& data_dir, const std
 
 void snapshotCompanyFile(const std::filesystem::path& source, const std::filesystem::path& destination) {
   Database from = Database::open(source, OpenMode::ReadOnly);
-  from.exec("PRAGMA busy_timeout = 5000");
   Database to = Database::open(destination, OpenMode::ReadWriteCreate);
   from.copyInto(to);
   makeSelfContained(to);

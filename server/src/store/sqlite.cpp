@@ -118,6 +118,10 @@ Database Database::open(const std::filesystem::path& path, OpenMode mode) {
     sqlite3_close_v2(db);
     throw StoreError(message, code);
   }
+  // Every connection waits for a writer instead of failing at once with
+  // "database is locked": the company list, backups and readers all open
+  // files that another request may be writing at that moment.
+  sqlite3_busy_timeout(db, 5000);
   return Database(db, path);
 }
 
