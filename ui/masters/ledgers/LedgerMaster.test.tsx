@@ -445,6 +445,29 @@ describe('helpers of the form', () => {
     expect(field('Branch Name').value).toBe('Indore Main');
   });
 
+  it('a slow directory answer does not land in the next ledger opened meanwhile', async () => {
+    serve();
+    const answered = globalThis.fetch;
+    let deliver: () => void = () => {};
+    vi.stubGlobal('fetch', (input: string, init?: RequestInit) =>
+      String(input).includes('UTIB0000001')
+        ? new Promise<Response>((resolve) => {
+            deliver = () => resolve(new Response(JSON.stringify({ BANK: 'Axis Bank', BRANCH: 'Indore' })));
+          })
+        : answered(input, init),
+    );
+    await newLedgerNamed('Axis Bank', {});
+    type(field('Under Group'), 'Bank Accounts');
+    type(field('IFSC Code'), 'UTIB0000001');
+    await click(button(view.container, '🗂️ View List'));
+    await click(button(view.container, '+ Create Ledger'));
+    deliver();
+    await settle();
+    type(field('Under Group'), 'Bank Accounts');
+    expect(field('Bank Name').value).toBe('');
+    expect(field('Branch Name').value).toBe('');
+  });
+
   it('with both directories unreachable the form stays as typed and nothing is shown', async () => {
     serve({
       'GET /SBIN0000001': () => new TypeError('offline'),

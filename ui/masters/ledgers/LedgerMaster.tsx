@@ -115,11 +115,22 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
 
   const shown = useMemo(() => visibleLedgers(ledgers, search), [ledgers, search]);
 
+  // The form a slow answer belongs to: a bank's name must not land in the
+  // next ledger the user opened meanwhile.
+  const openedForm = useRef(0);
+  openedForm.current = formKey;
+
+  /** A change from a slow answer, applied only while its form is still the one shown. */
+  const updateFormOf = (forForm: number, update: (previous: LedgerForm) => LedgerForm) => {
+    if (mounted.current && openedForm.current === forForm) setFormState(update);
+  };
+
   const runIfscLookup = async (code: string) => {
+    const forForm = openedForm.current;
     setBusyFlag('ifsc', true);
     const found = await lookupIfsc(code);
     setBusyFlag('ifsc', false);
-    if (found && mounted.current) setFormState((previous) => ({ ...previous, ...found }));
+    if (found) updateFormOf(forForm, (previous) => ({ ...previous, ...found }));
   };
 
   const setField = (field: string, value: unknown) => {
@@ -196,6 +207,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       browser.alert('⚠️ API Key missing in Settings!');
       return;
     }
+    const forForm = openedForm.current;
     setBusyFlag('guessing', true);
     try {
       const answer = await guessLedgerGroup(name, apiKey);
@@ -206,9 +218,9 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       const guess = cleanGuess(answer.body.group);
       const known = groupNames.find((groupName) => groupName.toLowerCase() === guess.toLowerCase());
       if (known !== undefined) {
-        setFormState((previous) => ({ ...previous, group_name: known }));
+        updateFormOf(forForm, (previous) => ({ ...previous, group_name: known }));
       } else {
-        setFormState((previous) => ({ ...previous, group_name: CUSTOM, custom_group: guess }));
+        updateFormOf(forForm, (previous) => ({ ...previous, group_name: CUSTOM, custom_group: guess }));
         browser.alert(`🤖 AI guess: ${guess}`);
       }
     } catch {
@@ -229,6 +241,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       browser.alert('⚠️ GST API KEY MISSING in Settings.');
       return;
     }
+    const forForm = openedForm.current;
     setBusyFlag('gstin', true);
     try {
       const answer = await fetchGstinDetails(gstin, key);
@@ -238,7 +251,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       }
       const data = (answer.data && typeof answer.data === 'object' ? answer.data : {}) as Record<string, unknown>;
       const legalName = typeof data.legal_name === 'string' ? data.legal_name : '';
-      setFormState((previous) => ({
+      updateFormOf(forForm, (previous) => ({
         ...previous,
         ledger_name: previous.ledger_name || legalName,
         address: String(data.address ?? ''),
