@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "app/backup_service.hpp"
+#include "app/books_service.hpp"
 #include "app/company_access.hpp"
 #include "app/company_directory.hpp"
 #include "app/company_service.hpp"
 #include "app/data_path_service.hpp"
+#include "app/masters_service.hpp"
 #include "app/session_tokens.hpp"
 #include "app/settings_service.hpp"
+#include "app/smart_service.hpp"
 #include "app/user_service.hpp"
 #include "platform/installation.hpp"
 #include "store/company_database.hpp"
@@ -38,6 +41,9 @@ struct Services {
   UserService users;
   DataPathService data_path;
   BackupService backups;
+  MastersService masters;
+  BooksService books;
+  SmartService smart;
 
   Services(const ServicePlaces& places, platform::Installation installation)
       : data_dir(places.data_dir),
@@ -50,7 +56,9 @@ struct Services {
         company(places.data_dir, databases, settings),
         users(databases, tokens),
         data_path(places.data_dir, places.default_data_dir, places.home),
-        backups(places.data_dir, databases) {}
+        backups(places.data_dir, databases),
+        masters(databases),
+        books(databases) {}
 };
 
 }  // namespace tavrello::app

@@ -4,7 +4,8 @@ namespace tavrello::http {
 
 RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   RouteTable table;
-  for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes}) {
+  for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
+                &bookRoutes, &smartRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
   if (with_test_routes) {

@@ -13,6 +13,9 @@ std::vector<Route> companyRoutes(app::Services& services);
 std::vector<Route> userRoutes(app::Services& services);
 std::vector<Route> settingsRoutes(app::Services& services);
 std::vector<Route> backupRoutes(app::Services& services);
+std::vector<Route> masterRoutes(app::Services& services);
+std::vector<Route> bookRoutes(app::Services& services);
+std::vector<Route> smartRoutes(app::Services& services);
 // Only when TAVRELLO_TEST_ROUTES=1: calls that exist to let the API tests
 // reach paths no product call can (a handler that throws, guard variants).
 std::vector<Route> testRoutes(app::Services& services);

@@ -50,6 +50,36 @@ std::vector<Route> testRoutes(app::Services& services) {
        [](const RequestContext&) { return ok(); }},
       {"GET", "/api/test/main-pc", CompanyFrom::None, Access::MainPcOnly, BodyKind::None,
        [](const RequestContext&) { return ok(); }},
+
+      // A voucher straight into the books, before the entry screens'
+      // calls exist: {voucher_type, vch_no, date, status?, postings:
+      // [{ledger_id, amount}], movements: [{item_id, qty, value}]}.
+      {"POST", "/api/test/post-voucher", CompanyFrom::Body, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         const JsonFields fields(request.body());
+         store::VoucherDraft voucher;
+         const auto type = fields.text("voucher_type");
+         voucher.vch_no = fields.text("vch_no");
+         voucher.date = fields.text("date");
+         voucher.status = fields.optionalText("status").value_or("normal");
+         const auto types = services.masters.voucherTypes(*request.companyId());
+         for (const auto& record : types) {
+           if (record["name"] == type) voucher.voucher_type_id = record["id"].get<std::int64_t>();
+         }
+         for (const auto& line : request.body().value("postings", nlohmann::json::array())) {
+           const JsonFields posting(line);
+           voucher.postings.push_back({posting.wholeNumber("ledger_id"), posting.amount("amount").value});
+         }
+         for (const auto& line : request.body().value("movements", nlohmann::json::array())) {
+           const JsonFields movement(line);
+           store::MovementLine stock;
+           stock.item_id = movement.wholeNumber("item_id");
+           stock.qty_milli = movement.wholeNumber("qty") * 1000;
+           stock.value_paise = movement.amount("value").value;
+           voucher.movements.push_back(stock);
+         }
+         return ok({{"voucher_id", services.books.postVoucher(*request.companyId(), std::move(voucher))}});
+       }},
   };
 }
 

@@ -83,6 +83,83 @@ const std::vector<Migration>& companyMigrations() {
            ")",
            "CREATE INDEX failed_attempts_by_user ON failed_attempts (kind, user_key, failed_at)",
        }},
+      {3,
+       "items_and_books",
+       {
+           // Item groups and items, like the ledger side: names unique
+           // without regard to case, unknown fields kept in `extra`.
+           "CREATE TABLE item_groups ("
+           "  group_id   INTEGER PRIMARY KEY,"
+           "  name       TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  parent_id  INTEGER REFERENCES item_groups (group_id),"
+           "  is_builtin INTEGER NOT NULL DEFAULT 0 CHECK (is_builtin IN (0, 1)),"
+           "  extra      TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "INSERT INTO item_groups (name, is_builtin) VALUES ('Primary', 1)",
+           "CREATE TABLE items ("
+           "  item_id  INTEGER PRIMARY KEY,"
+           "  name     TEXT NOT NULL COLLATE NOCASE UNIQUE,"
+           "  group_id INTEGER NOT NULL REFERENCES item_groups (group_id),"
+           "  extra    TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX items_by_group ON items (group_id)",
+           // The books. A voucher is stored whole: its postings (debit
+           // positive, summing to zero) and stock movements go in with it in
+           // one transaction. Only vouchers of status 'normal' count in the
+           // day totals; the others keep their rows for the registers.
+           "CREATE TABLE vouchers ("
+           "  voucher_id      INTEGER PRIMARY KEY,"
+           "  voucher_type_id INTEGER NOT NULL REFERENCES voucher_types (voucher_type_id),"
+           "  vch_no          TEXT NOT NULL,"
+           "  date            TEXT NOT NULL,"
+           "  hub_id          INTEGER REFERENCES hubs (hub_id),"
+           "  status          TEXT NOT NULL DEFAULT 'normal'"
+           "                  CHECK (status IN ('normal', 'cancelled', 'optional', 'post-dated')),"
+           "  extra           TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX vouchers_by_type_date ON vouchers (voucher_type_id, date, vch_no)",
+           "CREATE INDEX vouchers_by_date ON vouchers (date)",
+           "CREATE TABLE postings ("
+           "  posting_id   INTEGER PRIMARY KEY,"
+           "  voucher_id   INTEGER NOT NULL REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  ledger_id    INTEGER NOT NULL REFERENCES ledgers (ledger_id),"
+           "  date         TEXT NOT NULL,"
+           "  amount_paise INTEGER NOT NULL"
+           ")",
+           // Covering: a ledger's statement or balance for a range reads
+           // only this index.
+           "CREATE INDEX postings_by_ledger_date ON postings (ledger_id, date, amount_paise)",
+           "CREATE INDEX postings_by_voucher ON postings (voucher_id)",
+           // voucher_id NULL: an item's opening stock.
+           "CREATE TABLE stock_movements ("
+           "  movement_id INTEGER PRIMARY KEY,"
+           "  voucher_id  INTEGER REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  item_id     INTEGER NOT NULL REFERENCES items (item_id),"
+           "  hub_id      INTEGER NOT NULL REFERENCES hubs (hub_id),"
+           "  batch       TEXT NOT NULL DEFAULT '',"
+           "  date        TEXT NOT NULL,"
+           "  qty_milli   INTEGER NOT NULL,"
+           "  value_paise INTEGER NOT NULL"
+           ")",
+           "CREATE INDEX stock_movements_by_item ON stock_movements (item_id, hub_id, date, qty_milli, value_paise)",
+           "CREATE INDEX stock_movements_by_voucher ON stock_movements (voucher_id)",
+           // Running day totals, written with the postings they sum, so a
+           // balance for any range reads ledgers x days, not every posting.
+           "CREATE TABLE ledger_day_totals ("
+           "  ledger_id    INTEGER NOT NULL,"
+           "  date         TEXT NOT NULL,"
+           "  amount_paise INTEGER NOT NULL,"
+           "  PRIMARY KEY (ledger_id, date)"
+           ") WITHOUT ROWID",
+           "CREATE TABLE item_day_totals ("
+           "  item_id     INTEGER NOT NULL,"
+           "  hub_id      INTEGER NOT NULL,"
+           "  date        TEXT NOT NULL,"
+           "  qty_milli   INTEGER NOT NULL,"
+           "  value_paise INTEGER NOT NULL,"
+           "  PRIMARY KEY (item_id, hub_id, date)"
+           ") WITHOUT ROWID",
+       }},
   };
   return migrations;
 }

@@ -1,0 +1,124 @@
+#include "app/books_service.hpp"
+
+#include <cstdlib>
+
+#include "app/open_company.hpp"
+#include "app/user_error.hpp"
+#include "domain/calendar.hpp"
+#include "domain/money.hpp"
+#include "domain/numbering.hpp"
+#include "store/masters_store.hpp"
+
+namespace tavrello::app {
+namespace {
+
+using nlohmann::json;
+
+std::vector<domain::NumberingRule> rulesOf(const json& extra) {
+  std::vector<domain::NumberingRule> rules;
+  auto list = extra.value("numbering_rules", json::array());
+  if (list.is_string()) list = json::parse(list.get<std::string>(), nullptr, false);
+  if (!list.is_array()) return rules;
+  for (const auto& entry : list) {
+    if (!entry.is_object()) continue;
+    domain::NumberingRule rule;
+    if (entry.contains("applicable_from") && entry["applicable_from"].is_string()) {
+      rule.applicable_from = entry["applicable_from"].get<std::string>();
+    }
+    const auto& start = entry.contains("starting_number") ? entry["starting_number"] : json();
+    if (start.is_number_integer()) {
+      rule.start = start.get<std::int64_t>();
+    } else if (start.is_number()) {
+      rule.start = static_cast<std::int64_t>(start.get<double>());
+    } else if (start.is_string()) {
+      rule.start = std::atoll(start.get<std::string>().c_str());  // integer value of the typed text
+    }
+    if (rule.start < 1) rule.start = 1;
+    if (entry.contains("prefix") && entry["prefix"].is_string()) rule.prefix = entry["prefix"].get<std::string>();
+    if (entry.contains("suffix") && entry["suffix"].is_string()) rule.suffix = entry["suffix"].get<std::string>();
+    rules.push_back(std::move(rule));
+  }
+  return rules;
+}
+
+}  // namespace
+
+std::int64_t BooksService::postVoucher(std::int64_t company_id, store::VoucherDraft voucher) {
+  if (!domain::parseIsoDate(voucher.date)) refuseInput("The voucher date must be a date like 2025-04-01.");
+  const auto company = openCompany(databases_, company_id);
+  try {
+    return company->withWriter([&](store::Database& db) {
+      for (const auto& line : voucher.postings) {
+        if (!store::findLedger(db, line.ledger_id)) refuseInput("A voucher line names a ledger that does not exist.");
+      }
+      const auto hub = store::defaultHubId(db);
+      for (auto& movement : voucher.movements) {
+        if (!store::findItem(db, movement.item_id)) refuseInput("A voucher line names an item that does not exist.");
+        if (movement.hub_id == 0 && hub) movement.hub_id = *hub;
+      }
+      return store::postVoucher(db, voucher);
+    });
+  } catch (const store::UnbalancedVoucherError& e) {
+    refuseInput("The voucher does not balance: debits and credits differ by " +
+                domain::formatRupees({std::llabs(e.imbalancePaise())}) + ". Nothing was saved.");
+  }
+}
+
+TrialBalance BooksService::trialBalance(std::int64_t company_id, const std::string& to_date) const {
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader([&](store::Database& db) {
+    TrialBalance balance;
+    const auto posted = store::ledgerPostedTotals(db, "", to_date);
+    for (const auto& ledger : store::listLedgers(db)) {
+      const auto found = posted.find(ledger.id);
+      const std::int64_t closing = ledger.opening_paise + (found != posted.end() ? found->second : 0);
+      balance.opening_difference_paise += ledger.opening_paise;
+      if (closing == 0 && ledger.opening_paise == 0) continue;
+      balance.lines.push_back({ledger.name, ledger.group_name, closing, ledger.opening_paise});
+    }
+    return balance;
+  });
+}
+
+NextNumber BooksService::nextNumber(std::int64_t company_id, const std::string& type_name,
+                                    const std::string& date) const {
+  const auto day = domain::parseIsoDate(date);
+  if (!day) refuseInput("The voucher date must be a date like 2025-04-01.");
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader([&](store::Database& db) {
+    const auto type = store::findVoucherTypeByName(db, type_name);
+    if (!type) throw UserError(UserError::Kind::NotFound, "There is no voucher type named '" + type_name + "'.");
+    auto extra = json::parse(type->extra_json, nullptr, false);
+    if (!extra.is_object()) extra = json::object();
+    const auto method = extra.value("numbering_method", std::string("Automatic"));
+    if (method == "Manual" || method == "None") return NextNumber{"", false};
+
+    const auto rule = domain::pickNumberingRule(rulesOf(extra), date);
+    const bool yearly = extra.value("numbering_period", std::string("Yearly")) != "Continuous";
+    const auto period = domain::numberingPeriodFor(*day, yearly);
+    const auto counter = domain::nextCounter(store::voucherNumbers(db, type->id, period.from, period.to), rule);
+    return NextNumber{domain::formatVoucherNumber(rule, counter), method != "Automatic (Manual Override)"};
+  });
+}
+
+json trialBalanceJson(const TrialBalance& balance) {
+  json lines = json::array();
+  for (const auto& line : balance.lines) {
+    lines.push_back({{"particulars", line.particulars},
+                     {"amount", domain::toJsonRupees({std::llabs(line.closing_paise)})},
+                     {"type", line.closing_paise < 0 ? "Cr" : "Dr"},
+                     {"group", line.group},
+                     {"opening_balance", domain::toJsonRupees({line.opening_paise})}});
+  }
+  if (balance.opening_difference_paise != 0) {
+    // The line that makes the openings balance sits on the side opposite
+    // their excess: more opening debits need a credit difference.
+    lines.push_back({{"particulars", "Difference in Opening Balances"},
+                     {"amount", domain::toJsonRupees({std::llabs(balance.opening_difference_paise)})},
+                     {"type", balance.opening_difference_paise > 0 ? "Cr" : "Dr"},
+                     {"group", "Difference"}});
+  }
+  return lines;
+}
+
+}  // namespace tavrello::app

@@ -1,0 +1,110 @@
+#include "app/record_fields.hpp"
+
+#include <cctype>
+
+#include "app/user_error.hpp"
+
+namespace tavrello::app {
+namespace {
+
+const nlohmann::json* fieldOf(const nlohmann::json& record, std::string_view name) {
+  const auto found = record.find(std::string(name));
+  if (found == record.end() || found->is_null()) return nullptr;
+  return &*found;
+}
+
+std::size_t utf8Length(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+  return count;
+}
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string textField(const nlohmann::json& record, std::string_view name) {
+  const auto* value = fieldOf(record, name);
+  if (!value) return "";
+  if (value->is_string()) return value->get<std::string>();
+  if (value->is_number() || value->is_boolean()) return value->dump();
+  refuseInput(std::string("The field ") + std::string(name) + " must be text.");
+}
+
+domain::Paise rupeesField(const nlohmann::json& record, std::string_view name, std::string_view caption) {
+  const auto* value = fieldOf(record, name);
+  std::optional<domain::Paise> amount = domain::Paise{0};
+  if (value && value->is_number()) {
+    amount = domain::rupeesFromJsonNumberRoundingHalfAwayFromZero(value->get<double>());
+  } else if (value && value->is_string()) {
+    const auto text = trimmed(value->get<std::string>());
+    if (!text.empty()) amount = domain::parseRupeesRoundingHalfAwayFromZero(text);
+  } else if (value) {
+    amount.reset();
+  }
+  if (!amount) refuseInput(std::string(caption) + " must be an amount in rupees, like 1250.50.");
+  return *amount;
+}
+
+double numberField(const nlohmann::json& record, std::string_view name, std::string_view caption) {
+  const auto* value = fieldOf(record, name);
+  if (!value) return 0;
+  if (value->is_number()) return value->get<double>();
+  if (value->is_string()) {
+    const auto text = trimmed(value->get<std::string>());
+    if (text.empty()) return 0;
+    // The same decimal form as amounts, but without the two-decimal limit.
+    if (const auto parsed = domain::parseRupeesRoundingHalfAwayFromZero(text);
+        parsed && text.find_first_not_of("+-0123456789.") == std::string::npos) {
+      return std::stod(text);
+    }
+  }
+  refuseInput(std::string(caption) + " must be a number.");
+}
+
+void checkMaxLength(const nlohmann::json& record, std::string_view name, std::size_t max_chars,
+                    std::string_view caption) {
+  if (utf8Length(textField(record, name)) > max_chars) {
+    refuseInput(std::string(caption) + " can have at most " + std::to_string(max_chars) + " characters.");
+  }
+}
+
+void checkCodeShape(const nlohmann::json& record, std::string_view name, std::size_t chars, std::string_view caption) {
+  const auto text = trimmed(textField(record, name));
+  if (text.empty()) return;
+  bool alphanumeric = true;
+  for (unsigned char c : text) alphanumeric = alphanumeric && std::isalnum(c);
+  if (text.size() != chars || !alphanumeric) {
+    refuseInput(std::string(caption) + " must be " + std::to_string(chars) + " letters and digits.");
+  }
+}
+
+nlohmann::json listField(const nlohmann::json& record, std::string_view name, std::string_view caption) {
+  const auto* value = fieldOf(record, name);
+  if (!value) return nlohmann::json::array();
+  if (value->is_array()) return *value;
+  if (value->is_string()) {
+    if (trimmed(value->get<std::string>()).empty()) return nlohmann::json::array();
+    auto parsed = nlohmann::json::parse(value->get<std::string>(), nullptr, /*allow_exceptions=*/false);
+    if (parsed.is_array()) return parsed;
+  }
+  refuseInput(std::string(caption) + " must be a list.");
+}
+
+nlohmann::json withoutFields(const nlohmann::json& record, std::initializer_list<std::string_view> names) {
+  nlohmann::json kept = record;
+  kept.erase("company_id");
+  for (auto name : names) kept.erase(std::string(name));
+  return kept;
+}
+
+void requireObject(const nlohmann::json& record) {
+  if (!record.is_object()) refuseInput("The record must be a JSON object.");
+}
+
+}  // namespace tavrello::app

@@ -1,0 +1,163 @@
+#include "store/books_store.hpp"
+
+#include "domain/posting.hpp"
+
+namespace tavrello::store {
+namespace {
+
+void addToLedgerDay(Database& db, std::int64_t ledger_id, const std::string& date, std::int64_t amount) {
+  db.cached(
+        "INSERT INTO ledger_day_totals (ledger_id, date, amount_paise) VALUES (?1, ?2, ?3) "
+        "ON CONFLICT (ledger_id, date) DO UPDATE SET amount_paise = amount_paise + excluded.amount_paise")
+      .bindAll(ledger_id, date, amount)
+      .run();
+}
+
+void addToItemDay(Database& db, const MovementLine& movement, const std::string& date) {
+  db.cached(
+        "INSERT INTO item_day_totals (item_id, hub_id, date, qty_milli, value_paise) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT (item_id, hub_id, date) DO UPDATE SET qty_milli = qty_milli + excluded.qty_milli, "
+        "value_paise = value_paise + excluded.value_paise")
+      .bindAll(movement.item_id, movement.hub_id, date, movement.qty_milli, movement.value_paise)
+      .run();
+}
+
+void insertMovement(Database& db, std::optional<std::int64_t> voucher_id, const MovementLine& movement,
+                    const std::string& date) {
+  db.cached(
+        "INSERT INTO stock_movements (voucher_id, item_id, hub_id, batch, date, qty_milli, value_paise) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+      .bindAll(voucher_id, movement.item_id, movement.hub_id, movement.batch, date, movement.qty_milli,
+               movement.value_paise)
+      .run();
+}
+
+bool tableExists(Database& db, std::string_view table) {
+  auto& query = db.cached("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+  query.bindAll(table);
+  const bool found = query.step();
+  query.reset();
+  return found;
+}
+
+bool anyRow(Database& db, const std::string& sql, std::int64_t id) {
+  auto& query = db.cached(sql);
+  query.bindAll(id);
+  const bool found = query.step();
+  query.reset();
+  return found;
+}
+
+// A use of a master in a table that may not exist in this file yet.
+struct UseCheck {
+  std::string_view table;
+  std::string sql;  // selects a row when the master with id ?1 is used
+  std::string_view reason;
+};
+
+std::optional<std::string> firstUse(Database& db, const std::vector<UseCheck>& checks, std::int64_t id) {
+  for (const auto& check : checks) {
+    if (tableExists(db, check.table) && anyRow(db, check.sql, id)) return std::string(check.reason);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::int64_t postVoucher(Database& db, const VoucherDraft& voucher) {
+  std::vector<std::int64_t> amounts;
+  amounts.reserve(voucher.postings.size());
+  for (const auto& line : voucher.postings) amounts.push_back(line.amount_paise);
+  if (const auto imbalance = domain::postingImbalance(amounts)) {
+    throw UnbalancedVoucherError(static_cast<std::int64_t>(*imbalance));
+  }
+
+  db.cached("INSERT INTO vouchers (voucher_type_id, vch_no, date, hub_id, status, extra) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .bindAll(voucher.voucher_type_id, voucher.vch_no, voucher.date, voucher.hub_id, voucher.status,
+               voucher.extra_json)
+      .run();
+  const std::int64_t voucher_id = db.lastInsertRowId();
+  const bool counts = voucher.status == "normal";
+
+  auto& add_posting =
+      db.cached("INSERT INTO postings (voucher_id, ledger_id, date, amount_paise) VALUES (?1, ?2, ?3, ?4)");
+  for (const auto& line : voucher.postings) {
+    add_posting.reset();
+    add_posting.bindAll(voucher_id, line.ledger_id, voucher.date, line.amount_paise);
+    add_posting.run();
+    if (counts) addToLedgerDay(db, line.ledger_id, voucher.date, line.amount_paise);
+  }
+  for (const auto& movement : voucher.movements) {
+    insertMovement(db, voucher_id, movement, voucher.date);
+    if (counts) addToItemDay(db, movement, voucher.date);
+  }
+  return voucher_id;
+}
+
+void writeOpeningStock(Database& db, const MovementLine& movement, const std::string& date) {
+  insertMovement(db, std::nullopt, movement, date);
+  addToItemDay(db, movement, date);
+}
+
+std::map<std::int64_t, std::int64_t> ledgerPostedTotals(Database& db, const std::string& from, const std::string& to) {
+  std::map<std::int64_t, std::int64_t> totals;
+  auto& query = db.cached(
+      "SELECT ledger_id, SUM(amount_paise) FROM ledger_day_totals "
+      "WHERE (?1 = '' OR date >= ?1) AND (?2 = '' OR date <= ?2) GROUP BY ledger_id");
+  query.bindAll(from, to);
+  while (query.step()) totals[query.columnInt64(0)] = query.columnInt64(1);
+  query.reset();
+  return totals;
+}
+
+std::map<std::int64_t, std::int64_t> itemStockTotals(Database& db) {
+  std::map<std::int64_t, std::int64_t> totals;
+  auto& query = db.cached("SELECT item_id, SUM(qty_milli) FROM item_day_totals GROUP BY item_id");
+  while (query.step()) totals[query.columnInt64(0)] = query.columnInt64(1);
+  query.reset();
+  return totals;
+}
+
+std::vector<std::string> voucherNumbers(Database& db, std::int64_t voucher_type_id, const std::string& from,
+                                        const std::string& to) {
+  std::vector<std::string> numbers;
+  auto& query = db.cached(
+      "SELECT vch_no FROM vouchers WHERE voucher_type_id = ?1 AND (?2 = '' OR date >= ?2) AND (?3 = '' OR date <= ?3)");
+  query.bindAll(voucher_type_id, from, to);
+  while (query.step()) numbers.push_back(query.columnText(0));
+  query.reset();
+  return numbers;
+}
+
+std::optional<std::string> ledgerUse(Database& db, std::int64_t ledger_id) {
+  static const std::vector<UseCheck> checks = {
+      {"postings", "SELECT 1 FROM postings WHERE ledger_id = ?1 LIMIT 1",
+       "This ledger has vouchers posted to it; delete or alter those vouchers first."},
+      {"price_lists", "SELECT 1 FROM price_lists WHERE ledger_id = ?1 LIMIT 1",
+       "This ledger is used in a price list."},
+  };
+  return firstUse(db, checks, ledger_id);
+}
+
+std::optional<std::string> itemUse(Database& db, std::int64_t item_id) {
+  static const std::vector<UseCheck> checks = {
+      {"stock_movements", "SELECT 1 FROM stock_movements WHERE item_id = ?1 AND voucher_id IS NOT NULL LIMIT 1",
+       "This item is used in vouchers; delete or alter those vouchers first."},
+      {"bom_components", "SELECT 1 FROM bom_components WHERE item_id = ?1 LIMIT 1",
+       "This item is used in a bill of materials."},
+      {"boms", "SELECT 1 FROM boms WHERE item_id = ?1 LIMIT 1", "This item has a bill of materials."},
+      {"price_list_rates", "SELECT 1 FROM price_list_rates WHERE item_id = ?1 LIMIT 1",
+       "This item is used in a price list."},
+  };
+  return firstUse(db, checks, item_id);
+}
+
+std::optional<std::string> voucherTypeUse(Database& db, std::int64_t voucher_type_id) {
+  static const std::vector<UseCheck> checks = {
+      {"vouchers", "SELECT 1 FROM vouchers WHERE voucher_type_id = ?1 LIMIT 1",
+       "Vouchers of this type exist; it cannot be deleted."},
+  };
+  return firstUse(db, checks, voucher_type_id);
+}
+
+}  // namespace tavrello::store
