@@ -96,7 +96,8 @@ describe('login and the session check', () => {
     await logIn();
 
     expect(shownScreen()).toBe('Dashboard');
-    expect(view.text()).toContain('Admin');
+    await click(button(view.container, '☰'));
+    expect(view.text()).toContain('Role: Admin | Company: Sharma Traders');
     expect(localStorage.getItem('erp_token')).toBe(token);
     expect(localStorage.getItem('active_company_id')).toBe('1');
     expect(alerts).toEqual([]);
@@ -132,7 +133,8 @@ describe('login and the session check', () => {
     serve(login);
     await openNavigator();
     await logIn();
-    await click(button(view.container, 'Select Company'));
+    await click(button(view.container, '☰'));
+    await click(button(view.container, '🔄 Switch Company'));
     await settle();
     await click(button(view.container, '+ Create New Company'));
     await settle();
@@ -161,7 +163,7 @@ describe('login and the session check', () => {
     await openNavigator();
     await logIn();
 
-    await click(button(view.container, 'Logout'));
+    await click(button(view.container, '🚪 Quit'));
     expect(localStorage.getItem('erp_token')).toBeNull();
     const event = await key({ key: 'F8', code: 'F8' });
     expect(event.defaultPrevented).toBe(false);
@@ -210,11 +212,12 @@ describe('screens and keys after login', () => {
 
   it('Ctrl+M opens manufacturing only for a manufacturing company', async () => {
     await loggedInAs({ role: 'Admin' });
-    const trading = await key({ key: 'm', code: 'KeyM', ctrlKey: true });
-    expect(trading.defaultPrevented).toBe(false);
+    // On a trading company Ctrl+M only opens the dashboard's menu.
+    await key({ key: 'm', code: 'KeyM', ctrlKey: true });
     expect(shownScreen()).toBe('Dashboard');
+    expect(view.text()).toContain('Gateway of');
 
-    await click(button(view.container, 'Select Company'));
+    await click(button(view.container, '🔄 Switch Company'));
     await settle();
     await click(button(view.container, 'Verma Industries'));
     await settle();

@@ -1,6 +1,6 @@
 import type { ComponentType } from 'react';
 import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
-import { HomeScreen } from '../dashboard/HomeScreen';
+import { Dashboard } from '../dashboard/Dashboard';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { ComingScreen } from './ComingScreen';
@@ -9,7 +9,7 @@ import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
 
 /** The modules built so far; every other module of the screen table is still to come. */
 const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
-  Dashboard: HomeScreen,
+  Dashboard,
   SelectCompany,
   CompanyProfile,
   LedgerMaster,
