@@ -48,7 +48,8 @@ TEST_F(Books, OpeningsAppearInTheTrialBalanceWithTheDifferenceLine) {
 TEST_F(Books, LiveBalanceAndStockFollowPostedVouchers) {
   const auto party = createLedger({{"ledger_name", "Agarwal Kirana"}, {"group_name", "Sundry Debtors"},
                                    {"opening_balance", 1000}, {"balance_type", "Dr"}});
-  const auto item = createItem({{"item_name", "Basmati Rice 5kg"}, {"gst_rate", 5}});
+  const auto item = createItem({{"item_name", "Basmati Rice 5kg"}, {"gst_rate", 5}, {"opening_qty", "4"},
+                                {"opening_rate", 480}});
   const auto sales = ledgerId("Sales Account");
   const auto purchase = ledgerId("Purchase Account");
   ASSERT_EQ(postVoucher("Purchase", "P-1", "2025-04-10", {{purchase, 5000}, {ledgerId("Cash"), -5000}},
@@ -72,6 +73,14 @@ TEST_F(Books, LiveBalanceAndStockFollowPostedVouchers) {
   const auto sales_ledger = named(list("/api/ledgers/all/1"), "ledger_name", "Sales Account");
   EXPECT_EQ(sales_ledger["opening_balance"], 1680);
   EXPECT_EQ(sales_ledger["balance_type"], "Cr");
+  auto rice = named(list("/api/items/all/1"), "item_name", "Basmati Rice 5kg");
+  EXPECT_EQ(rice["current_stock"], 11);  // opening 4 + 10 in - 3 out
+  EXPECT_EQ(rice["opening_qty"], "4");
+  rice["opening_qty"] = 1.5;  // altering the opening replaces it
+  ASSERT_EQ(call("PUT", "/api/items/" + std::to_string(item), rice)["success"], true);
+  EXPECT_EQ(named(list("/api/items/all/1"), "item_name", "Basmati Rice 5kg")["current_stock"], 8.5);
+  rice["opening_qty"] = "";
+  ASSERT_EQ(call("PUT", "/api/items/" + std::to_string(item), rice)["success"], true);
   EXPECT_EQ(named(list("/api/items/all/1"), "item_name", "Basmati Rice 5kg")["current_stock"], 7);
 
   // The trial balance at a date before the sale shows the purchase only.

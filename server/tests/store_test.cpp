@@ -196,30 +196,30 @@ TEST(CompanyDatabase, OpensWithTheRightPragmas) {
 TEST(CompanyDatabase, WriterRollsBackOnExceptionAndReadersSeeCommits) {
   TestFolder folder;
   CompanyDatabase company(folder / "Company_1.db", true);
-  company.withWriter([](Database& db) { db.exec("CREATE TABLE vouchers (id INTEGER PRIMARY KEY, amount INTEGER)"); });
+  company.withWriter([](Database& db) { db.exec("CREATE TABLE scratch_entries (id INTEGER PRIMARY KEY, amount INTEGER)"); });
 
   EXPECT_THROW(company.withWriter([](Database& db) {
-                 db.exec("INSERT INTO vouchers (amount) VALUES (100)");
-                 db.exec("INSERT INTO vouchers (amount) VALUES (-100)");
+                 db.exec("INSERT INTO scratch_entries (amount) VALUES (100)");
+                 db.exec("INSERT INTO scratch_entries (amount) VALUES (-100)");
                  throw std::runtime_error("the third line was invalid");
                }),
                std::runtime_error);
-  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT COUNT(*) FROM vouchers"); }), 0);
+  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT COUNT(*) FROM scratch_entries"); }), 0);
 
   const auto id = company.withWriter([](Database& db) {
-    db.exec("INSERT INTO vouchers (amount) VALUES (250)");
+    db.exec("INSERT INTO scratch_entries (amount) VALUES (250)");
     return db.lastInsertRowId();
   });
   EXPECT_EQ(id, 1);
-  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT SUM(amount) FROM vouchers"); }), 250);
+  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT SUM(amount) FROM scratch_entries"); }), 250);
   // Readers cannot write.
-  EXPECT_THROW(company.withReader([](Database& db) { db.exec("DELETE FROM vouchers"); }), StoreError);
+  EXPECT_THROW(company.withReader([](Database& db) { db.exec("DELETE FROM scratch_entries"); }), StoreError);
 }
 
 TEST(CompanyDatabase, WritersAndReadersRunConcurrently) {
   TestFolder folder;
   CompanyDatabase company(folder / "Company_1.db", true, PoolSettings{2});
-  company.withWriter([](Database& db) { db.exec("CREATE TABLE postings (voucher INTEGER, amount INTEGER)"); });
+  company.withWriter([](Database& db) { db.exec("CREATE TABLE scratch_lines (voucher INTEGER, amount INTEGER)"); });
 
   constexpr int kWriters = 4;
   constexpr int kVouchersEach = 25;
@@ -231,8 +231,8 @@ TEST(CompanyDatabase, WritersAndReadersRunConcurrently) {
       for (int i = 0; i < kVouchersEach; ++i) {
         company.withWriter([&](Database& db) {
           // A voucher's two postings always sum to zero.
-          db.cached("INSERT INTO postings VALUES (?1, ?2)").bindAll(w * 1000 + i, 100 + i).run();
-          db.cached("INSERT INTO postings VALUES (?1, ?2)").bindAll(w * 1000 + i, -(100 + i)).run();
+          db.cached("INSERT INTO scratch_lines VALUES (?1, ?2)").bindAll(w * 1000 + i, 100 + i).run();
+          db.cached("INSERT INTO scratch_lines VALUES (?1, ?2)").bindAll(w * 1000 + i, -(100 + i)).run();
         });
       }
     });
@@ -242,7 +242,7 @@ TEST(CompanyDatabase, WritersAndReadersRunConcurrently) {
     threads.emplace_back([&] {
       do {
         company.withReader([&](Database& db) {
-          if (count(db, "SELECT COALESCE(SUM(amount), 0) FROM postings") != 0) ++unbalanced_reads;
+          if (count(db, "SELECT COALESCE(SUM(amount), 0) FROM scratch_lines") != 0) ++unbalanced_reads;
         });
       } while (writing);
     });
@@ -252,7 +252,7 @@ TEST(CompanyDatabase, WritersAndReadersRunConcurrently) {
   for (std::size_t t = kWriters; t < threads.size(); ++t) threads[t].join();
 
   EXPECT_EQ(unbalanced_reads, 0);  // a reader never sees half a voucher
-  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT COUNT(*) FROM postings"); }),
+  EXPECT_EQ(company.withReader([](Database& db) { return count(db, "SELECT COUNT(*) FROM scratch_lines"); }),
             kWriters * kVouchersEach * 2);
 }
 

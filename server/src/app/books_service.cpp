@@ -44,7 +44,9 @@ std::vector<domain::NumberingRule> rulesOf(const json& extra) {
 }  // namespace
 
 std::int64_t BooksService::postVoucher(std::int64_t company_id, store::VoucherDraft voucher) {
-  if (!domain::parseIsoDate(voucher.date)) refuseInput("The voucher date must be a date like 2025-04-01.");
+  const auto day = domain::parseIsoDate(voucher.date);
+  if (!day) refuseInput("The voucher date must be a date like 2025-04-01.");
+  voucher.date = domain::formatIsoDate(*day);
   const auto company = openCompany(databases_, company_id);
   try {
     return company->withWriter([&](store::Database& db) {
@@ -65,10 +67,13 @@ std::int64_t BooksService::postVoucher(std::int64_t company_id, store::VoucherDr
 }
 
 TrialBalance BooksService::trialBalance(std::int64_t company_id, const std::string& to_date) const {
+  const auto end = domain::parseIsoDate(to_date);
+  if (!to_date.empty() && !end) refuseInput("The end date must be a date like 2026-03-31.");
+  const std::string end_text = end ? domain::formatIsoDate(*end) : "";
   const auto company = openCompany(databases_, company_id);
   return company->withReader([&](store::Database& db) {
     TrialBalance balance;
-    const auto posted = store::ledgerPostedTotals(db, "", to_date);
+    const auto posted = store::ledgerPostedTotals(db, "", end_text);
     for (const auto& ledger : store::listLedgers(db)) {
       const auto found = posted.find(ledger.id);
       const std::int64_t closing = ledger.opening_paise + (found != posted.end() ? found->second : 0);
@@ -93,7 +98,7 @@ NextNumber BooksService::nextNumber(std::int64_t company_id, const std::string& 
     const auto method = extra.value("numbering_method", std::string("Automatic"));
     if (method == "Manual" || method == "None") return NextNumber{"", false};
 
-    const auto rule = domain::pickNumberingRule(rulesOf(extra), date);
+    const auto rule = domain::pickNumberingRule(rulesOf(extra), domain::formatIsoDate(*day));
     const bool yearly = extra.value("numbering_period", std::string("Yearly")) != "Continuous";
     const auto period = domain::numberingPeriodFor(*day, yearly);
     const auto counter = domain::nextCounter(store::voucherNumbers(db, type->id, period.from, period.to), rule);

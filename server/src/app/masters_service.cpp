@@ -10,6 +10,7 @@
 #include "app/user_error.hpp"
 #include "domain/calendar.hpp"
 #include "store/books_store.hpp"
+#include "store/company_schema.hpp"
 #include "store/masters_store.hpp"
 
 namespace tavrello::app {
@@ -170,6 +171,30 @@ store::ItemRow itemFromBody(store::Database& db, const json& body, const store::
   }
   item.extra_json = extra.dump();
   return item;
+}
+
+// The item's opening stock from the optional fields `opening_qty` (units,
+// up to three decimals) and `opening_rate` (rupees a unit); absent or zero
+// quantity means none. It lands in the default hub on the day the books
+// begin.
+std::optional<store::MovementLine> openingStockFromBody(store::Database& db, const json& body) {
+  const double qty = numberField(body, "opening_qty", "Opening quantity");
+  if (qty == 0) return std::nullopt;
+  if (qty < 0 || qty > 1e12) refuseInput("Opening quantity must be a positive number.");
+  const auto rate = rupeesField(body, "opening_rate", "Opening rate");
+  if (rate.value < 0) refuseInput("Opening rate cannot be negative.");
+  const auto hub = store::defaultHubId(db);
+  if (!hub) refuseInput("The company has no hub to keep stock in.");
+  store::MovementLine opening;
+  opening.hub_id = *hub;
+  opening.qty_milli = std::llround(qty * 1000);
+  opening.value_paise = static_cast<std::int64_t>(
+      domain::divideRoundingHalfAwayFromZero(static_cast<__int128>(opening.qty_milli) * rate.value, 1000));
+  return opening;
+}
+
+std::string booksBeginning(store::Database& db) {
+  return store::readCompanyInfo(db, "books_begin_from").value_or("");
 }
 
 // --- voucher types ---------------------------------------------------------
@@ -393,9 +418,16 @@ std::int64_t MastersService::createItem(std::int64_t company_id, const Session& 
   requireEditRight(session, EditRight::Add);
   const auto company = openCompany(databases_, company_id);
   return company->withWriter([&](store::Database& db) {
-    const auto item = itemFromBody(db, body, nullptr);
+    auto item = itemFromBody(db, body, nullptr);
     if (store::itemIdByName(db, item.name)) refuseDuplicate("stock item", item.name);
-    return store::insertItem(db, item);
+    const auto opening = openingStockFromBody(db, body);
+    item.id = store::insertItem(db, item);
+    if (opening) {
+      auto line = *opening;
+      line.item_id = item.id;
+      store::replaceOpeningStock(db, item.id, line, booksBeginning(db));
+    }
+    return item.id;
   });
 }
 
@@ -410,7 +442,10 @@ void MastersService::updateItem(std::int64_t company_id, const Session& session,
     if (const auto other = store::itemIdByName(db, item.name); other && *other != item_id) {
       refuseDuplicate("stock item", item.name);
     }
+    auto opening = openingStockFromBody(db, body);
+    if (opening) opening->item_id = item_id;
     store::updateItem(db, item);
+    store::replaceOpeningStock(db, item_id, opening, booksBeginning(db));
   });
 }
 

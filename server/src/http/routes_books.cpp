@@ -27,8 +27,7 @@ std::vector<Route> bookRoutes(app::Services& services) {
       {"POST", "/api/reports/final-accounts", CompanyFrom::Body, Access::Token, BodyKind::Json,
        [&services](const RequestContext& request) {
          const JsonFields fields(request.body());
-         auto to_date = fields.optionalText("to_date").value_or("");
-         if (!to_date.empty() && to_date.size() > 10) to_date = to_date.substr(0, 10);
+         const auto to_date = fields.optionalText("to_date").value_or("");
          const auto balance = services.books.trialBalance(*request.companyId(), to_date);
          return ok({{"trialBalance", app::trialBalanceJson(balance)}});
        }},

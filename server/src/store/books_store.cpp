@@ -99,6 +99,24 @@ void writeOpeningStock(Database& db, const MovementLine& movement, const std::st
   addToItemDay(db, movement, date);
 }
 
+void replaceOpeningStock(Database& db, std::int64_t item_id, const std::optional<MovementLine>& opening,
+                         const std::string& date) {
+  std::vector<std::pair<MovementLine, std::string>> old;
+  {
+    auto& query = db.cached(
+        "SELECT hub_id, date, qty_milli, value_paise FROM stock_movements WHERE item_id = ?1 AND voucher_id IS NULL");
+    query.bindAll(item_id);
+    while (query.step()) {
+      old.push_back({{item_id, query.columnInt64(0), "", -query.columnInt64(2), -query.columnInt64(3)},
+                     query.columnText(1)});
+    }
+    query.reset();
+  }
+  for (const auto& [reversal, day] : old) addToItemDay(db, reversal, day);
+  db.cached("DELETE FROM stock_movements WHERE item_id = ?1 AND voucher_id IS NULL").bindAll(item_id).run();
+  if (opening) writeOpeningStock(db, *opening, date);
+}
+
 std::map<std::int64_t, std::int64_t> ledgerPostedTotals(Database& db, const std::string& from, const std::string& to) {
   std::map<std::int64_t, std::int64_t> totals;
   auto& query = db.cached(

@@ -58,6 +58,10 @@ std::int64_t postVoucher(Database& db, const VoucherDraft& voucher);
 // An item's opening stock: a movement without voucher, counted in the day
 // totals like any other.
 void writeOpeningStock(Database& db, const MovementLine& movement, const std::string& date);
+// Replaces the item's opening stock rows (and their share of the day
+// totals) by `opening`, or removes them when absent.
+void replaceOpeningStock(Database& db, std::int64_t item_id, const std::optional<MovementLine>& opening,
+                         const std::string& date);
 
 // Each ledger's net posted amount (paise, debit positive) over the dates
 // [from, to], either end open when empty, from the day totals. Ledgers
