@@ -26,7 +26,7 @@ function Clock() {
     const timer = window.setInterval(() => setNow(new Date()), 1000);
     return () => window.clearInterval(timer);
   }, []);
-  return <span className="dash-clock mono">{clockText(now)}</span>;
+  return <span className="dash-clock">{clockText(now)}</span>;
 }
 
 function HubCard({ hubs, activeHub, onChooseHub, onManageHubs }: Pick<TopBarProps, 'hubs' | 'activeHub' | 'onChooseHub' | 'onManageHubs'>) {
@@ -99,9 +99,6 @@ export function TopBar(props: TopBarProps) {
         </button>
       )}
       <button className="dash-card dash-card-button" type="button" aria-label="Current Period" onClick={props.onOpenPeriod}>
-        <span className="dash-card-icon" aria-hidden="true">
-          📅
-        </span>
         <span className="dash-card-text">
           <span className="dash-card-caption">
             Current Period <kbd className="kbd">Alt+F2</kbd>
