@@ -15,6 +15,16 @@ describe('canOpen', () => {
   });
 });
 
+describe('canOpen for each screen the user master grants', () => {
+  const GRANTABLE = ['Sales', 'Purchase', 'AccountingVoucher', 'ItemMaster', 'LedgerMaster', 'BomMaster', 'StockJournal', 'DaybookReport', 'Registers', 'FinalAccounts', 'StockSummary'];
+  it.each(GRANTABLE)('%s: Admin yes, staff with it yes, staff with every other one no', (screen) => {
+    expect(canOpen({ role: 'Admin', permissions: { screens: [] } }, screen)).toBe(true);
+    expect(canOpen({ role: 'Staff', permissions: { screens: [screen] } }, screen)).toBe(true);
+    expect(canOpen({ role: 'Staff', permissions: { screens: GRANTABLE.filter((name) => name !== screen) } }, screen)).toBe(false);
+    expect(canOpen({ role: 'Staff', permissions: { canAdd: true } }, screen)).toBe(false);
+  });
+});
+
 describe('menu conditions', () => {
   const staff: MenuVisibility = {
     role: 'Staff',
