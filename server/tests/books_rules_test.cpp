@@ -12,6 +12,9 @@
 #include "store/books_seed.hpp"
 #include "store/books_store.hpp"
 #include "store/company_database.hpp"
+#include "store/company_schema.hpp"
+#include "store/masters_store.hpp"
+#include "store/migrations.hpp"
 #include "test_folder.hpp"
 
 using namespace tavrello;
@@ -148,4 +151,25 @@ TEST(BooksStore, UnbalancedVoucherWritesNothingAndBalancedOneKeepsTotals) {
   const auto before = company.withReader(
       [](store::Database& db) { return store::ledgerPostedTotals(db, "", "2025-04-30"); });
   EXPECT_TRUE(before.empty());
+}
+
+TEST(BooksStore, AFileOfTheEarlierSchemaGainsTheBooksAndKeepsItsLedgers) {
+  TestFolder folder;
+  const auto path = folder / "Company_1.db";
+  {
+    auto db = store::openCompanyConnection(path, store::OpenMode::ReadWriteCreate);
+    const auto& all = store::companyMigrations();
+    store::migrate(db, std::vector<store::Migration>(all.begin(), all.begin() + 2));
+    store::seedDefaultBooks(db);
+    db.exec("UPDATE ledgers SET opening_balance_paise = 12345 WHERE system_key = 'cash'");
+  }
+  store::CompanyDatabase company(path, /*create=*/false);
+  company.withReader([](store::Database& db) {
+    EXPECT_EQ(store::schemaVersion(db), static_cast<int>(store::companyMigrations().size()));
+    const auto groups = store::listItemGroups(db);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].name, "Primary");
+    EXPECT_EQ(store::totalOpeningPaise(db), 12345);
+    EXPECT_TRUE(store::ledgerPostedTotals(db, "", "").empty());
+  });
 }
