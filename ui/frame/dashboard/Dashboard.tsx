@@ -76,6 +76,8 @@ export function Dashboard({
 
   useEffect(() => writeWorkingPeriod(period), [period]);
 
+  // Each load drops its answer once a newer one is under way: figures of a
+  // period or hub no longer shown must not overwrite those of the current one.
   useEffect(() => {
     let current = true;
     void fetchSummary(companyId, period, activeHub).then(({ answered, summary: data }) => {
