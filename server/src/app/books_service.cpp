@@ -47,6 +47,10 @@ std::int64_t BooksService::postVoucher(std::int64_t company_id, store::VoucherDr
   const auto day = domain::parseIsoDate(voucher.date);
   if (!day) refuseInput("The voucher date must be a date like 2025-04-01.");
   voucher.date = domain::formatIsoDate(*day);
+  if (voucher.status != "normal" && voucher.status != "cancelled" && voucher.status != "optional" &&
+      voucher.status != "post-dated") {
+    refuseInput("A voucher's status must be normal, cancelled, optional or post-dated.");
+  }
   const auto company = openCompany(databases_, company_id);
   try {
     return company->withWriter([&](store::Database& db) {
