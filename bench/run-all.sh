@@ -8,5 +8,8 @@ echo
 echo "== server: company creation, login, session lookup, backup"
 python3 bench/server_accounts.py
 echo
+echo "== server: voucher saves, ledger list, trial balance, next number"
+python3 bench/server_books.py
+echo
 echo "== shell: start to first paint, close, memory"
 bash bench/shell_start.sh

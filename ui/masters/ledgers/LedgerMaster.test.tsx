@@ -420,6 +420,23 @@ describe('helpers of the form', () => {
     expect(field('PAN Number').value).toBe('AAPFU0939F');
   });
 
+  it('a GSTIN answer without an address keeps the address already typed', async () => {
+    serve({
+      'GET /api/gstin/27AAPFU0939F1ZV': () => ({
+        success: true,
+        data: { legal_name: '', address: '', state: 'Maharashtra', pan: 'AAPFU0939F' },
+      }),
+    });
+    await newLedgerNamed('Unique Pipes', { gstinApiKey: 'gst-key' });
+    type(field('Address'), 'MIDC, Pune');
+    type(taxField('GSTIN / UIN'), '27AAPFU0939F1ZV');
+    await click(button(view.container, '🔍 Auto Fill'));
+    await settle();
+    expect(field('Address').value).toBe('MIDC, Pune');
+    expect(field('State').value).toBe('Maharashtra');
+    expect(field('PAN Number').value).toBe('AAPFU0939F');
+  });
+
   it('the Auto Fill button waits for a full GSTIN', async () => {
     serve();
     await newLedgerNamed('X', { gstinApiKey: 'k' });

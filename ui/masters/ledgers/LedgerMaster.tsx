@@ -251,12 +251,16 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       }
       const data = (answer.data && typeof answer.data === 'object' ? answer.data : {}) as Record<string, unknown>;
       const legalName = typeof data.legal_name === 'string' ? data.legal_name : '';
+      // A lookup answered from rules alone (no portal account) knows the state
+      // and PAN but not the address: an empty answer must not wipe what the
+      // user already typed.
+      const filled = (value: unknown, kept: string) => (typeof value === 'string' && value !== '' ? value : kept);
       updateFormOf(forForm, (previous) => ({
         ...previous,
         ledger_name: previous.ledger_name || legalName,
-        address: String(data.address ?? ''),
-        state: String(data.state ?? ''),
-        pan_no: String(data.pan ?? ''),
+        address: filled(data.address, previous.address),
+        state: filled(data.state, previous.state),
+        pan_no: filled(data.pan, previous.pan_no),
         country: 'India',
         registration_type: 'Regular',
       }));
