@@ -134,7 +134,11 @@ TEST(BooksStore, UnbalancedVoucherWritesNothingAndBalancedOneKeepsTotals) {
     });
   };
 
-  store::VoucherDraft voucher{1, "1", "2025-05-01", std::nullopt, "normal", "{}", {{1, 10000}, {2, -9999}}, {}};
+  store::VoucherDraft voucher;
+  voucher.voucher_type_id = 1;
+  voucher.vch_no = "1";
+  voucher.date = "2025-05-01";
+  voucher.postings = {{1, 10000}, {2, -9999}};
   EXPECT_THROW(company.withWriter([&](store::Database& db) { store::postVoucher(db, voucher); }),
                store::UnbalancedVoucherError);
   for (const char* table : {"vouchers", "postings", "ledger_day_totals"}) EXPECT_EQ(count(table), 0) << table;
@@ -172,4 +176,64 @@ TEST(BooksStore, AFileOfTheEarlierSchemaGainsTheBooksAndKeepsItsLedgers) {
     EXPECT_EQ(store::totalOpeningPaise(db), 12345);
     EXPECT_TRUE(store::ledgerPostedTotals(db, "", "").empty());
   });
+}
+
+// Cancelling, altering, deleting and the arrival of a post-dated voucher's
+// date each keep the day totals equal to the postings of normal vouchers.
+TEST(BooksStore, VoucherLifecycleKeepsDayTotalsEqualToCountedPostings) {
+  TestFolder folder;
+  store::CompanyDatabase company(folder / "Company_1.db", /*create=*/true);
+  company.withWriter([](store::Database& db) { store::seedDefaultBooks(db); });
+  const auto totalsMatchPostings = [&] {
+    return company.withReader([](store::Database& db) {
+      auto query = db.prepare(
+          "SELECT COUNT(*) FROM (SELECT p.ledger_id, p.date, SUM(p.amount_paise) AS s FROM postings p "
+          "JOIN vouchers v ON v.voucher_id = p.voucher_id WHERE v.status = 'normal' GROUP BY 1, 2) raw "
+          "FULL OUTER JOIN (SELECT * FROM ledger_day_totals WHERE amount_paise <> 0) t "
+          "ON t.ledger_id = raw.ledger_id AND t.date = raw.date "
+          "WHERE raw.s IS NOT t.amount_paise AND NOT (raw.s = 0 AND t.amount_paise IS NULL)");
+      query.step();
+      return query.columnInt64(0) == 0;
+    });
+  };
+  const auto draft = [](const std::string& no, const std::string& date, std::int64_t amount,
+                        const std::string& status) {
+    store::VoucherDraft voucher;
+    voucher.voucher_type_id = 1;
+    voucher.vch_no = no;
+    voucher.date = date;
+    voucher.status = status;
+    voucher.postings = {{1, amount}, {2, -amount}};
+    voucher.lines.push_back({});
+    voucher.lines.back().name = "line";
+    voucher.bill_refs.push_back({1, "New Ref", no, "", amount});
+    return voucher;
+  };
+  std::int64_t first = 0, second = 0, later = 0;
+  company.withWriter([&](store::Database& db) {
+    first = store::postVoucher(db, draft("1", "2025-05-01", 10000, "normal"));
+    second = store::postVoucher(db, draft("2", "2025-05-01", 2500, "normal"));
+    later = store::postVoucher(db, draft("3", "2025-06-10", 700, "post-dated"));
+  });
+  EXPECT_TRUE(totalsMatchPostings());
+  company.withWriter([&](store::Database& db) { store::setVoucherStatus(db, first, "cancelled"); });
+  EXPECT_TRUE(totalsMatchPostings());
+  company.withWriter([&](store::Database& db) {
+    store::replaceVoucher(db, second, draft("2", "2025-05-02", 4100, "normal"));
+  });
+  EXPECT_TRUE(totalsMatchPostings());
+  EXPECT_EQ(company.withWriter([](store::Database& db) { return store::promoteDuePostDated(db, "2025-06-09"); }), 0);
+  EXPECT_EQ(company.withWriter([](store::Database& db) { return store::promoteDuePostDated(db, "2025-06-10"); }), 1);
+  EXPECT_TRUE(totalsMatchPostings());
+  const auto totals = company.withReader([](store::Database& db) { return store::ledgerPostedTotals(db, "", ""); });
+  EXPECT_EQ(totals.at(1), 4100 + 700);
+  company.withWriter([&](store::Database& db) { store::deleteVoucher(db, later); });
+  EXPECT_TRUE(totalsMatchPostings());
+  const auto rows = company.withReader([&](store::Database& db) {
+    auto query = db.prepare("SELECT (SELECT COUNT(*) FROM voucher_lines), (SELECT COUNT(*) FROM bill_refs)");
+    query.step();
+    return std::pair(query.columnInt64(0), query.columnInt64(1));
+  });
+  EXPECT_EQ(rows.first, 2);  // the cancelled voucher keeps its rows
+  EXPECT_EQ(rows.second, 2);
 }

@@ -2,6 +2,8 @@
 
 #include "domain/posting.hpp"
 
+#include <tuple>
+
 namespace tavrello::store {
 namespace {
 
@@ -62,6 +64,8 @@ std::optional<std::string> firstUse(Database& db, const std::vector<UseCheck>& c
   return std::nullopt;
 }
 
+void writeVoucherRows(Database& db, std::int64_t voucher_id, const VoucherDraft& voucher);
+
 }  // namespace
 
 std::int64_t postVoucher(Database& db, const VoucherDraft& voucher) {
@@ -72,11 +76,22 @@ std::int64_t postVoucher(Database& db, const VoucherDraft& voucher) {
     throw UnbalancedVoucherError(static_cast<std::int64_t>(*imbalance));
   }
 
-  db.cached("INSERT INTO vouchers (voucher_type_id, vch_no, date, hub_id, status, extra) VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+  db.cached(
+        "INSERT INTO vouchers (voucher_type_id, vch_no, date, hub_id, status, extra, party_ledger_id, total_paise, "
+        "narration, place_of_supply, created_by, created_at, updated_at) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?12)")
       .bindAll(voucher.voucher_type_id, voucher.vch_no, voucher.date, voucher.hub_id, voucher.status,
-               voucher.extra_json)
+               voucher.extra_json, voucher.party_ledger_id, voucher.total_paise, voucher.narration,
+               voucher.place_of_supply, voucher.created_by, voucher.created_at)
       .run();
   const std::int64_t voucher_id = db.lastInsertRowId();
+  writeVoucherRows(db, voucher_id, voucher);
+  return voucher_id;
+}
+
+namespace {
+
+void writeVoucherRows(Database& db, std::int64_t voucher_id, const VoucherDraft& voucher) {
   const bool counts = voucher.status == "normal";
 
   auto& add_posting =
@@ -91,7 +106,129 @@ std::int64_t postVoucher(Database& db, const VoucherDraft& voucher) {
     insertMovement(db, voucher_id, movement, voucher.date);
     if (counts) addToItemDay(db, movement, voucher.date);
   }
-  return voucher_id;
+  auto& add_line = db.cached(
+      "INSERT INTO voucher_lines (voucher_id, line_no, kind, item_id, ledger_id, name, description, hsn_code, unit, "
+      "qty_milli, rate_centipaise, discount_centi, gst_rate_centi, taxable_paise, cgst_paise, sgst_paise, igst_paise, "
+      "cess_paise, is_rcm, extra) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+      "?18, ?19, ?20)");
+  std::int64_t line_no = 0;
+  for (const auto& line : voucher.lines) {
+    add_line.reset();
+    add_line.bindAll(voucher_id, ++line_no, line.kind, line.item_id, line.ledger_id, line.name, line.description,
+                     line.hsn_code, line.unit, line.qty_milli, line.rate_centipaise, line.discount_centi,
+                     line.gst_rate_centi, line.taxable_paise, line.cgst_paise, line.sgst_paise, line.igst_paise,
+                     line.cess_paise, line.is_rcm ? 1 : 0, line.extra_json);
+    add_line.run();
+  }
+  auto& add_ref = db.cached(
+      "INSERT INTO bill_refs (voucher_id, ledger_id, ref_type, ref_no, date, due_date, amount_paise) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+  for (const auto& ref : voucher.bill_refs) {
+    add_ref.reset();
+    add_ref.bindAll(voucher_id, ref.ledger_id, ref.ref_type, ref.ref_no, voucher.date, ref.due_date,
+                    ref.amount_paise);
+    add_ref.run();
+  }
+}
+
+// Adds (sign +1) or takes out (sign -1) a stored voucher's share of the day
+// totals.
+void applyToDayTotals(Database& db, std::int64_t voucher_id, int sign) {
+  std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> postings;
+  {
+    auto& query = db.cached("SELECT ledger_id, date, amount_paise FROM postings WHERE voucher_id = ?1");
+    query.bindAll(voucher_id);
+    while (query.step()) postings.emplace_back(query.columnInt64(0), query.columnText(1), query.columnInt64(2));
+    query.reset();
+  }
+  for (const auto& [ledger_id, date, amount] : postings) addToLedgerDay(db, ledger_id, date, sign * amount);
+
+  std::vector<std::pair<MovementLine, std::string>> movements;
+  {
+    auto& query =
+        db.cached("SELECT item_id, hub_id, date, qty_milli, value_paise FROM stock_movements WHERE voucher_id = ?1");
+    query.bindAll(voucher_id);
+    while (query.step()) {
+      movements.push_back({{query.columnInt64(0), query.columnInt64(1), "", sign * query.columnInt64(3),
+                            sign * query.columnInt64(4)},
+                           query.columnText(2)});
+    }
+    query.reset();
+  }
+  for (const auto& [movement, date] : movements) addToItemDay(db, movement, date);
+}
+
+std::string storedStatus(Database& db, std::int64_t voucher_id) {
+  auto& query = db.cached("SELECT status FROM vouchers WHERE voucher_id = ?1");
+  query.bindAll(voucher_id);
+  if (!query.step()) {
+    query.reset();
+    throw StoreError("no such voucher", 0);
+  }
+  std::string status = query.columnText(0);
+  query.reset();
+  return status;
+}
+
+void removeVoucherRows(Database& db, std::int64_t voucher_id) {
+  if (storedStatus(db, voucher_id) == "normal") applyToDayTotals(db, voucher_id, -1);
+  for (const char* table : {"postings", "stock_movements", "voucher_lines", "bill_refs"}) {
+    db.prepare(std::string("DELETE FROM ") + table + " WHERE voucher_id = ?1").bindAll(voucher_id).run();
+  }
+}
+
+}  // namespace
+
+void replaceVoucher(Database& db, std::int64_t voucher_id, const VoucherDraft& voucher) {
+  std::vector<std::int64_t> amounts;
+  for (const auto& line : voucher.postings) amounts.push_back(line.amount_paise);
+  if (const auto imbalance = domain::postingImbalance(amounts)) {
+    throw UnbalancedVoucherError(static_cast<std::int64_t>(*imbalance));
+  }
+  removeVoucherRows(db, voucher_id);
+  db.cached(
+        "UPDATE vouchers SET voucher_type_id = ?2, vch_no = ?3, date = ?4, hub_id = ?5, status = ?6, extra = ?7, "
+        "party_ledger_id = ?8, total_paise = ?9, narration = ?10, place_of_supply = ?11, updated_at = ?12 "
+        "WHERE voucher_id = ?1")
+      .bindAll(voucher_id, voucher.voucher_type_id, voucher.vch_no, voucher.date, voucher.hub_id, voucher.status,
+               voucher.extra_json, voucher.party_ledger_id, voucher.total_paise, voucher.narration,
+               voucher.place_of_supply, voucher.created_at)
+      .run();
+  writeVoucherRows(db, voucher_id, voucher);
+}
+
+void setVoucherStatus(Database& db, std::int64_t voucher_id, const std::string& status) {
+  const std::string before = storedStatus(db, voucher_id);
+  if (before == status) return;
+  if (before == "normal") applyToDayTotals(db, voucher_id, -1);
+  db.cached("UPDATE vouchers SET status = ?2 WHERE voucher_id = ?1").bindAll(voucher_id, status).run();
+  if (status == "normal") applyToDayTotals(db, voucher_id, +1);
+}
+
+void deleteVoucher(Database& db, std::int64_t voucher_id) {
+  removeVoucherRows(db, voucher_id);
+  db.cached("DELETE FROM vouchers WHERE voucher_id = ?1").bindAll(voucher_id).run();
+}
+
+int promoteDuePostDated(Database& db, const std::string& today) {
+  std::vector<std::int64_t> due;
+  {
+    auto& query = db.cached("SELECT voucher_id FROM vouchers WHERE status = 'post-dated' AND date <= ?1");
+    query.bindAll(today);
+    while (query.step()) due.push_back(query.columnInt64(0));
+    query.reset();
+  }
+  for (const auto voucher_id : due) setVoucherStatus(db, voucher_id, "normal");
+  return static_cast<int>(due.size());
+}
+
+void appendEditLog(Database& db, const EditLogEntry& entry) {
+  db.cached(
+        "INSERT INTO edit_log (at, username, action, entity, entity_id, vch_type, vch_no, before_json, after_json) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+      .bindAll(entry.at, entry.username, entry.action, entry.entity, entry.entity_id, entry.vch_type, entry.vch_no,
+               entry.before_json, entry.after_json)
+      .run();
 }
 
 void writeOpeningStock(Database& db, const MovementLine& movement, const std::string& date) {

@@ -26,15 +26,70 @@ struct MovementLine {
   std::int64_t value_paise = 0;  // signed like the quantity
 };
 
+// One line of a document as entered: goods (kind "item") or a ledger line
+// such as freight (kind "ledger"), with the tax the server computed for it.
+struct DocumentLine {
+  std::string kind = "item";  // "item" or "ledger"
+  std::optional<std::int64_t> item_id;
+  std::optional<std::int64_t> ledger_id;
+  std::string name;
+  std::string description;
+  std::string hsn_code;
+  std::string unit;
+  std::int64_t qty_milli = 0;
+  std::int64_t rate_centipaise = 0;  // 1/10000 rupee
+  std::int64_t discount_centi = 0;   // hundredths of a percent
+  std::int64_t gst_rate_centi = 0;   // hundredths of a percent
+  std::int64_t taxable_paise = 0;
+  std::int64_t cgst_paise = 0;
+  std::int64_t sgst_paise = 0;
+  std::int64_t igst_paise = 0;
+  std::int64_t cess_paise = 0;
+  bool is_rcm = false;
+  std::string extra_json = "{}";
+};
+
+// A bill-wise reference of a party's posting, signed like that posting.
+struct BillRef {
+  std::int64_t ledger_id = 0;
+  std::string ref_type;  // "New Ref", "Agst Ref", "Advance", "On Account"
+  std::string ref_no;
+  std::string due_date;  // YYYY-MM-DD or empty
+  std::int64_t amount_paise = 0;
+};
+
 struct VoucherDraft {
   std::int64_t voucher_type_id = 0;
   std::string vch_no;
   std::string date;  // YYYY-MM-DD
   std::optional<std::int64_t> hub_id;
+  // "normal" counts in the books; "cancelled", "optional" and "post-dated"
+  // keep their rows but stay out of the day totals.
   std::string status = "normal";
   std::string extra_json = "{}";
+  std::optional<std::int64_t> party_ledger_id;
+  std::int64_t total_paise = 0;  // the document's headline amount, as shown in registers
+  std::string narration;
+  std::string place_of_supply;  // two-digit state code
+  std::string created_by;
+  std::string created_at;  // ISO date-time, UTC
   std::vector<PostingLine> postings;
   std::vector<MovementLine> movements;
+  std::vector<DocumentLine> lines;
+  std::vector<BillRef> bill_refs;
+};
+
+// One row of the edit log.
+struct EditLogEntry {
+  std::string at;  // ISO date-time, UTC
+  std::string username;
+  std::string action;  // "create", "alter", "cancel", "delete"
+  std::string entity = "voucher";
+  std::optional<std::int64_t> entity_id;
+  std::string vch_type;
+  std::string vch_no;
+  std::string before_json = "null";
+  std::string after_json = "null";
 };
 
 // Postings that do not sum to zero; nothing was written.
@@ -54,6 +109,27 @@ class UnbalancedVoucherError : public StoreError {
 // Throws UnbalancedVoucherError before writing anything when the postings
 // do not sum to zero.
 std::int64_t postVoucher(Database& db, const VoucherDraft& voucher);
+
+// Alteration: the voucher keeps its id (so its "VCH-" reference stays
+// valid) while everything else is replaced by `voucher`: its old rows leave
+// the day totals, the new ones enter. Same transaction rule and balance
+// check as postVoucher.
+void replaceVoucher(Database& db, std::int64_t voucher_id, const VoucherDraft& voucher);
+
+// Moves a voucher to another status ("normal", "cancelled", "optional",
+// "post-dated"), taking its postings and movements into or out of the day
+// totals as the status change demands. Rows are kept.
+void setVoucherStatus(Database& db, std::int64_t voucher_id, const std::string& status);
+
+// Removes the voucher with its postings, movements, lines and references,
+// after taking its share out of the day totals.
+void deleteVoucher(Database& db, std::int64_t voucher_id);
+
+// Post-dated vouchers dated on or before `today` become normal (and enter
+// the day totals). Answers how many changed.
+int promoteDuePostDated(Database& db, const std::string& today);
+
+void appendEditLog(Database& db, const EditLogEntry& entry);
 
 // An item's opening stock: a movement without voucher, counted in the day
 // totals like any other.

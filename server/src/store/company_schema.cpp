@@ -160,6 +160,84 @@ const std::vector<Migration>& companyMigrations() {
            "  PRIMARY KEY (item_id, hub_id, date)"
            ") WITHOUT ROWID",
        }},
+      {4,
+       "voucher_documents",
+       {
+           // What an entry screen saves beside the postings: the header
+           // fields reports filter and sort on, the document's lines with
+           // their tax split, the bill-wise references and the edit log.
+           // A voucher's unique reference is "VCH-{voucher_id}".
+           "ALTER TABLE vouchers ADD COLUMN party_ledger_id INTEGER REFERENCES ledgers (ledger_id)",
+           "ALTER TABLE vouchers ADD COLUMN total_paise INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE vouchers ADD COLUMN narration TEXT NOT NULL DEFAULT ''",
+           // Two-digit GST state code of the place of supply; empty when
+           // the voucher has no tax.
+           "ALTER TABLE vouchers ADD COLUMN place_of_supply TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE vouchers ADD COLUMN created_by TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE vouchers ADD COLUMN created_at TEXT NOT NULL DEFAULT ''",
+           "ALTER TABLE vouchers ADD COLUMN updated_at TEXT NOT NULL DEFAULT ''",
+           "CREATE INDEX vouchers_by_party ON vouchers (party_ledger_id, date)",
+           "CREATE INDEX vouchers_by_number ON vouchers (vch_no)",
+           "CREATE INDEX vouchers_by_hub_date ON vouchers (hub_id, date)",
+           // Fixed-point scales are in the names: rates in 1/10000 rupee
+           // (centipaise), percentages in hundredths of a percent.
+           "CREATE TABLE voucher_lines ("
+           "  line_id          INTEGER PRIMARY KEY,"
+           "  voucher_id       INTEGER NOT NULL REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  line_no          INTEGER NOT NULL,"
+           "  kind             TEXT NOT NULL CHECK (kind IN ('item', 'ledger')),"
+           "  item_id          INTEGER REFERENCES items (item_id),"
+           "  ledger_id        INTEGER REFERENCES ledgers (ledger_id),"
+           "  name             TEXT NOT NULL,"
+           "  description      TEXT NOT NULL DEFAULT '',"
+           "  hsn_code         TEXT NOT NULL DEFAULT '',"
+           "  unit             TEXT NOT NULL DEFAULT '',"
+           "  qty_milli        INTEGER NOT NULL DEFAULT 0,"
+           "  rate_centipaise  INTEGER NOT NULL DEFAULT 0,"
+           "  discount_centi   INTEGER NOT NULL DEFAULT 0,"
+           "  gst_rate_centi   INTEGER NOT NULL DEFAULT 0,"
+           "  taxable_paise    INTEGER NOT NULL DEFAULT 0,"
+           "  cgst_paise       INTEGER NOT NULL DEFAULT 0,"
+           "  sgst_paise       INTEGER NOT NULL DEFAULT 0,"
+           "  igst_paise       INTEGER NOT NULL DEFAULT 0,"
+           "  cess_paise       INTEGER NOT NULL DEFAULT 0,"
+           "  is_rcm           INTEGER NOT NULL DEFAULT 0 CHECK (is_rcm IN (0, 1)),"
+           "  extra            TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX voucher_lines_by_voucher ON voucher_lines (voucher_id, line_no)",
+           "CREATE INDEX voucher_lines_by_item ON voucher_lines (item_id)",
+           // Bill-wise details of a party's posting. amount_paise is signed
+           // like the posting it details (debit positive): an invoice's New
+           // Ref for a debtor is positive, the receipt settling it negative.
+           "CREATE TABLE bill_refs ("
+           "  bill_ref_id  INTEGER PRIMARY KEY,"
+           "  voucher_id   INTEGER NOT NULL REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  ledger_id    INTEGER NOT NULL REFERENCES ledgers (ledger_id),"
+           "  ref_type     TEXT NOT NULL CHECK (ref_type IN ('New Ref', 'Agst Ref', 'Advance', 'On Account')),"
+           "  ref_no       TEXT NOT NULL DEFAULT '',"
+           "  date         TEXT NOT NULL,"
+           "  due_date     TEXT NOT NULL DEFAULT '',"
+           "  amount_paise INTEGER NOT NULL"
+           ")",
+           "CREATE INDEX bill_refs_by_ledger ON bill_refs (ledger_id, ref_no)",
+           "CREATE INDEX bill_refs_by_voucher ON bill_refs (voucher_id)",
+           // Every creation, alteration, cancellation and deletion, with the
+           // record before and after. No foreign key: the log outlives the
+           // voucher it describes.
+           "CREATE TABLE edit_log ("
+           "  log_id      INTEGER PRIMARY KEY,"
+           "  at          TEXT NOT NULL,"
+           "  username    TEXT NOT NULL,"
+           "  action      TEXT NOT NULL CHECK (action IN ('create', 'alter', 'cancel', 'delete')),"
+           "  entity      TEXT NOT NULL DEFAULT 'voucher',"
+           "  entity_id   INTEGER,"
+           "  vch_type    TEXT NOT NULL DEFAULT '',"
+           "  vch_no      TEXT NOT NULL DEFAULT '',"
+           "  before_json TEXT NOT NULL DEFAULT 'null' CHECK (json_valid(before_json)),"
+           "  after_json  TEXT NOT NULL DEFAULT 'null' CHECK (json_valid(after_json))"
+           ")",
+           "CREATE INDEX edit_log_by_entity ON edit_log (entity, entity_id)",
+       }},
   };
   return migrations;
 }
