@@ -5,7 +5,9 @@ namespace tavrello::http {
 RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   RouteTable table;
   for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
-                &bookRoutes, &smartRoutes}) {
+                &bookRoutes, &smartRoutes,
+                &voucherRoutes, &accountingVoucherRoutes, &reportRoutes, &finalAccountsRoutes,
+                &outsideServiceRoutes, &gstRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
   if (with_test_routes) {
