@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ ! -f build/ui-dist/index.html ]; then
-  echo "e2e: build/ui-dist/index.html is missing; run 'npm run build' first" >&2
+ui_dist="${TAVRELLO_UI_DIST:-build/ui-dist}"
+if [ ! -f "$ui_dist/index.html" ]; then
+  echo "e2e: $ui_dist/index.html is missing; run 'npm run build' first" >&2
   exit 1
 fi
 

@@ -1,7 +1,8 @@
 import { fileURLToPath } from 'node:url';
 
 export const repoRoot = fileURLToPath(new URL('../../', import.meta.url));
-export const uiDist = `${repoRoot}build/ui-dist`;
+// Parallel work trees may build the page elsewhere and name it here.
+export const uiDist = process.env.TAVRELLO_UI_DIST || `${repoRoot}build/ui-dist`;
 // Another build (a sanitizer build, say) can be tested by naming its binary.
 export const serverBinary = process.env.TAVRELLO_SERVER_BINARY || `${repoRoot}build/bin/tavrello-server`;
 export const screenshotDir = `${repoRoot}test-results/screens`;
