@@ -1,0 +1,52 @@
+import { describe, expect, it } from 'vitest';
+import { amountText, balanceText, hyphenDate, parseReportDate, shortDate, signedBalance } from './reportFormat';
+
+describe('report texts', () => {
+  it.each([
+    [123456.5, '1,23,456.50'],
+    [-1500, '1,500.00'],
+    ['2500.456', '2,500.46'],
+    ['abc', '0.00'],
+    [undefined, '0.00'],
+  ])('amount %j shows %s', (value, expected) => {
+    expect(amountText(value)).toBe(expected);
+  });
+
+  it.each([
+    [0, '0.00 Dr'],
+    [-0, '0.00 Dr'],
+    [300, '300.00 Dr'],
+    [-1100, '1,100.00 Cr'],
+  ])('balance %d shows %s', (value, expected) => {
+    expect(balanceText(value)).toBe(expected);
+  });
+
+  it.each([
+    [500, 'Cr', -500],
+    ['500', 'Dr', 500],
+    [-500, undefined, 500],
+    [null, 'Cr', -0],
+  ])('opening %j %j is %d', (amount, side, expected) => {
+    expect(signedBalance(amount, side)).toBe(expected);
+  });
+
+  it.each([
+    ['2025-04-01', { year: 2025, month: 4, day: 1 }],
+    ['2025-04-01T00:00:00.000Z', { year: 2025, month: 4, day: 1 }],
+    ['2025-02-30', null],
+    ['', null],
+    ['nonsense', null],
+    [42, null],
+  ])('reads the date %j', (text, expected) => {
+    expect(parseReportDate(text)).toEqual(expected);
+  });
+
+  it.each([
+    ['2024-04-01', '1/4/2024', '1-Apr-24'],
+    ['2025-12-31T18:30:00Z', '31/12/2025', '31-Dec-25'],
+    ['-', '-', '-'],
+  ])('%s shows %s and %s', (text, short, hyphen) => {
+    expect(shortDate(text)).toBe(short);
+    expect(hyphenDate(text)).toBe(hyphen);
+  });
+});

@@ -1,0 +1,45 @@
+// Which entry screen a report line opens, and with which voucher reference.
+
+/** The screens that open for a new entry: they take no voucher reference. */
+const NEW_ENTRY_SCREENS = new Set(['StockJournal', 'Manufacturing', 'PhysicalStock']);
+
+export interface DrillDownTarget {
+  screen: string;
+  /** The voucher to load; null for the screens that open empty. */
+  reference: string | null;
+}
+
+export interface VoucherLine {
+  vch_no?: unknown;
+  vch_type?: unknown;
+  unique_id?: unknown;
+}
+
+function text(value: unknown): string {
+  return value === null || value === undefined ? '' : String(value);
+}
+
+/** A line has a voucher unless its number is empty or "-". */
+export function hasVoucher(line: VoucherLine): boolean {
+  const number = text(line.vch_no).trim();
+  return number !== '' && number !== '-';
+}
+
+/** The screen of a voucher type: the type without its blanks ("Credit Note" gives CreditNote). */
+export function screenForVoucherType(vchType: unknown): string {
+  return text(vchType).replace(/\s+/g, '');
+}
+
+/**
+ * The screen and reference a line opens, or null when it opens nothing. The
+ * voucher's own identifier wins over its number, which may repeat across
+ * types and years.
+ */
+export function voucherDrillDown(line: VoucherLine): DrillDownTarget | null {
+  if (!hasVoucher(line)) return null;
+  const screen = screenForVoucherType(line.vch_type);
+  if (screen === '') return null;
+  if (NEW_ENTRY_SCREENS.has(screen)) return { screen, reference: null };
+  const uniqueId = text(line.unique_id).trim();
+  return { screen, reference: uniqueId !== '' ? uniqueId : text(line.vch_no) };
+}
