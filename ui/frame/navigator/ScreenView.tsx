@@ -3,6 +3,7 @@ import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
 import { Dashboard } from '../dashboard/Dashboard';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
+import { DaybookReport } from '../../reports';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -15,6 +16,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerMaster,
   ItemMaster,
   VoucherTypeMaster,
+  DaybookReport,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

@@ -1,0 +1,2 @@
+// The report screens as the navigator's screen table names them.
+export { DaybookReport } from './daybook/DaybookReport';
