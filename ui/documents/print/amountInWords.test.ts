@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { amountInWords } from './amountInWords';
+import { amountInWords, amountWithPaiseInWords } from './amountInWords';
 
 describe('amountInWords', () => {
   it.each<[unknown, string]>([
@@ -43,5 +43,22 @@ describe('amountInWords', () => {
 
   it('a ten-character amount with paise overflows before it is read', () => {
     expect(amountInWords('1234567.89')).toBe('Overflow');
+  });
+});
+
+describe('amountWithPaiseInWords', () => {
+  it.each<[unknown, string]>([
+    [1864, 'ONE THOUSAND EIGHT HUNDRED AND SIXTY FOUR ONLY'],
+    ['5000.00', 'FIVE THOUSAND ONLY'],
+    [1864.5, 'ONE THOUSAND EIGHT HUNDRED AND SIXTY FOUR AND FIFTY PAISE ONLY'],
+    ['2000000.05', 'TWENTY LAKH AND FIVE PAISE ONLY'],
+    [0.75, 'SEVENTY FIVE PAISE ONLY'],
+    [100.1, 'ONE HUNDRED AND TEN PAISE ONLY'],
+    [1000000000.5, 'Overflow'],
+    [0, ''],
+    [-12.5, ''],
+    ['abc', ''],
+  ])('%s', (amount, words) => {
+    expect(amountWithPaiseInWords(amount)).toBe(words);
   });
 });

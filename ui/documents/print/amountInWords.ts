@@ -77,3 +77,23 @@ export function amountInWords(amount: unknown): string {
   }
   return words.join(' ').toUpperCase();
 }
+
+/**
+ * Words for an amount that may carry paise, as the voucher sheet prints money
+ * received or paid to the paisa: 1864.5 gives "ONE THOUSAND EIGHT HUNDRED AND
+ * SIXTY FOUR AND FIFTY PAISE ONLY". Whole amounts read as `amountInWords` does.
+ */
+export function amountWithPaiseInWords(amount: unknown): string {
+  if (isAbsent(amount)) return '';
+  const value = typeof amount === 'number' ? amount : typeof amount === 'string' ? Number(amount) : Number.NaN;
+  if (!Number.isFinite(value) || value <= 0) return amountInWords(amount);
+  const totalPaise = Math.round(value * 100);
+  const rupees = Math.floor(totalPaise / 100);
+  const paise = totalPaise % 100;
+  if (paise === 0) return amountInWords(rupees);
+  const paiseWords = `${twoDigitWords(paise)} Paise Only`.toUpperCase();
+  if (rupees === 0) return paiseWords;
+  const rupeeWords = amountInWords(rupees);
+  if (rupeeWords === AMOUNT_OVERFLOW) return AMOUNT_OVERFLOW;
+  return `${rupeeWords.replace(/ ONLY$/, '')} AND ${paiseWords}`;
+}

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'react';
 import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
 import { Dashboard } from '../dashboard/Dashboard';
+import { InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { DaybookReport } from '../../reports';
@@ -17,6 +18,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   ItemMaster,
   VoucherTypeMaster,
   DaybookReport,
+  InvoicePrint,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

@@ -1,0 +1,4 @@
+// The trading document screens as the navigator's screen table names them,
+// and what other screens use of them.
+export { InvoicePrint } from './print/InvoicePrint';
+export { sendInvoiceInBackground } from './print/backgroundWhatsApp';
