@@ -53,6 +53,7 @@ describe('home state and the local flag', () => {
     [{ gstin: '27AAAAA0000A1Z5', state: 'Gujarat' }, { code: '27', name: 'Maharashtra' }],
     [{ gstin: '', state: 'Karnataka' }, { code: '29', name: 'Karnataka' }],
     [{ gstin: 'URP', state: ' gujarat ' }, { code: '24', name: 'gujarat' }],
+    [{ gstin: '', state: 'Atlantis' }, { code: '23', name: 'Madhya Pradesh' }],
     [{}, { code: '23', name: 'Madhya Pradesh' }],
     [null, { code: '23', name: 'Madhya Pradesh' }],
   ])('company %j is at home in %j', (company, home) => {
@@ -67,11 +68,12 @@ describe('home state and the local flag', () => {
     { partyGstin: '', partyState: '', home: mp, local: true },
     { partyGstin: undefined, partyState: 'MADHYA PRADESH', home: mp, local: true },
     { partyGstin: undefined, partyState: 'Gujarat', home: mp, local: false },
-    { partyGstin: '2', partyState: 'Gujarat', home: mp, local: false },
+    { partyGstin: 'URP', partyState: 'Gujarat', home: mp, local: false },
     { partyGstin: '27ABCDE1234F1Z5', partyState: '', home: maharashtra, local: true },
     { partyGstin: '23ABCDE1234F1Z5', partyState: '', home: maharashtra, local: false },
     { partyGstin: undefined, partyState: 'maharashtra', home: maharashtra, local: true },
     { partyGstin: undefined, partyState: 'Madhya Pradesh', home: maharashtra, local: false },
+    { partyGstin: undefined, partyState: '', home: maharashtra, local: true },
   ])('GSTIN $partyGstin, state "$partyState", home $home.code: local $local', ({ local, ...input }) => {
     expect(isLocalSupply(input)).toBe(local);
   });

@@ -1,14 +1,18 @@
 // Local or interstate supply. A supply inside the company's own state carries
-// CGST and SGST, any other IGST. The company's own state comes from its GSTIN
-// (the first two digits are the state code), else from the state named on its
-// profile; only a company with neither counts as Madhya Pradesh. The server
-// decides the same way when it posts the invoice, so the screen and the books
-// agree.
+// CGST and SGST, any other IGST. The server posts every invoice with the same
+// rule, so what the screen shows is what the books get:
+//
+// - a place's state code is the first two digits of its GSTIN when they are a
+//   GST state code, else the code of its state name;
+// - the company's own code comes that way from its profile; only a company
+//   with neither counts as Madhya Pradesh ("23");
+// - a supply is local when the party's code is the company's, or when the
+//   party gives none (no GSTIN, no state: a buyer at the counter).
 
 import { textOf } from './numbers';
 
-/** GST state codes as the GSTIN and the e-way bill use them. */
-export const GST_STATE_CODES: Readonly<Record<string, string>> = Object.freeze({
+/** The codes a GSTIN may begin with, and the state each names. */
+export const GSTIN_STATE_NAMES: Readonly<Record<string, string>> = Object.freeze({
   '01': 'Jammu and Kashmir',
   '02': 'Himachal Pradesh',
   '03': 'Punjab',
@@ -33,8 +37,10 @@ export const GST_STATE_CODES: Readonly<Record<string, string>> = Object.freeze({
   '22': 'Chhattisgarh',
   '23': 'Madhya Pradesh',
   '24': 'Gujarat',
+  '25': 'Daman and Diu',
   '26': 'Dadra and Nagar Haveli and Daman and Diu',
   '27': 'Maharashtra',
+  '28': 'Andhra Pradesh (Old)',
   '29': 'Karnataka',
   '30': 'Goa',
   '31': 'Lakshadweep',
@@ -46,48 +52,96 @@ export const GST_STATE_CODES: Readonly<Record<string, string>> = Object.freeze({
   '37': 'Andhra Pradesh',
   '38': 'Ladakh',
   '97': 'Other Territory',
+  '99': 'Centre Jurisdiction',
 });
+
+/** State names as people type them (lower case), with their codes; Andhra Pradesh prints as 28. */
+const STATE_NAME_CODES: Readonly<Record<string, string>> = Object.freeze({
+  'jammu and kashmir': '01',
+  'himachal pradesh': '02',
+  punjab: '03',
+  chandigarh: '04',
+  uttarakhand: '05',
+  haryana: '06',
+  delhi: '07',
+  rajasthan: '08',
+  'uttar pradesh': '09',
+  bihar: '10',
+  sikkim: '11',
+  'arunachal pradesh': '12',
+  nagaland: '13',
+  manipur: '14',
+  mizoram: '15',
+  tripura: '16',
+  meghalaya: '17',
+  assam: '18',
+  'west bengal': '19',
+  jharkhand: '20',
+  odisha: '21',
+  orissa: '21',
+  chhattisgarh: '22',
+  'madhya pradesh': '23',
+  gujarat: '24',
+  'daman and diu': '25',
+  'dadra and nagar haveli': '26',
+  'dadra and nagar haveli and daman and diu': '26',
+  maharashtra: '27',
+  'andhra pradesh': '28',
+  'andhra pradesh (old)': '28',
+  karnataka: '29',
+  goa: '30',
+  lakshadweep: '31',
+  kerala: '32',
+  'tamil nadu': '33',
+  puducherry: '34',
+  'andaman and nicobar islands': '35',
+  telangana: '36',
+  ladakh: '38',
+});
+
+export const FALLBACK_HOME_STATE_CODE = '23';
+export const FALLBACK_HOME_STATE_NAME = 'Madhya Pradesh';
+
+export function stateCodeOfName(name: unknown): string | null {
+  const key = textOf(name).trim().toLowerCase();
+  return Object.hasOwn(STATE_NAME_CODES, key) ? STATE_NAME_CODES[key] : null;
+}
+
+/** The state code of a party or company: its GSTIN's first two digits when a known code, else its state name's. */
+export function stateCodeOf(gstin: unknown, stateName: unknown): string | null {
+  const prefix = textOf(gstin).trim().slice(0, 2);
+  if (prefix.length === 2 && Object.hasOwn(GSTIN_STATE_NAMES, prefix)) return prefix;
+  return stateCodeOfName(stateName);
+}
 
 export interface HomeState {
   code: string;
+  /** The state's name, for a party chosen without a state of its own. */
   name: string;
-}
-
-export const DEFAULT_HOME_STATE: HomeState = Object.freeze({ code: '23', name: 'Madhya Pradesh' });
-
-function codeOfStateName(name: string): string | null {
-  const wanted = name.trim().toLowerCase();
-  for (const [code, state] of Object.entries(GST_STATE_CODES)) if (state.toLowerCase() === wanted) return code;
-  return null;
 }
 
 /** The company's own state from its profile record (`gstin`, `state`). */
 export function homeStateOf(company: { gstin?: unknown; state?: unknown } | null | undefined): HomeState {
-  const gstin = textOf(company?.gstin).trim();
-  const code = gstin.slice(0, 2);
-  if (/^\d\d$/.test(code)) return { code, name: GST_STATE_CODES[code] ?? textOf(company?.state).trim() };
-  const state = textOf(company?.state).trim();
-  if (state !== '') return { code: codeOfStateName(state) ?? '', name: state };
-  return DEFAULT_HOME_STATE;
+  const code = stateCodeOf(company?.gstin, company?.state);
+  if (code === null) return { code: FALLBACK_HOME_STATE_CODE, name: FALLBACK_HOME_STATE_NAME };
+  const typed = textOf(company?.state).trim();
+  return { code, name: stateCodeOfName(typed) === code ? typed : GSTIN_STATE_NAMES[code] };
 }
 
 /**
- * Whether the supply is local. A chosen party's GSTIN decides when it has at
- * least a state code; otherwise the party's state text does, and an empty one
- * (no party chosen yet, or a party without a state) counts as local.
+ * Whether the supply is local. `partyGstin` is the chosen party record's
+ * GSTIN (undefined when no record is chosen); `partyState` the party state
+ * text (the chosen party's, the loaded invoice's, or empty before any party).
  */
 export function isLocalSupply({
   partyGstin,
   partyState,
   home,
 }: {
-  /** The chosen party record's GSTIN; undefined when no party record is chosen. */
   partyGstin: unknown;
   partyState: string;
   home: HomeState;
 }): boolean {
-  const gstin = textOf(partyGstin).trim();
-  if (gstin.length >= 2) return gstin.slice(0, 2) === home.code;
-  const state = partyState.trim().toLowerCase();
-  return state === '' || state === home.name.toLowerCase();
+  const code = stateCodeOf(partyGstin, partyState);
+  return code === null || code === home.code;
 }
