@@ -2,3 +2,4 @@
 // and what other screens use of them.
 export { InvoicePrint } from './print/InvoicePrint';
 export { sendInvoiceInBackground } from './print/backgroundWhatsApp';
+export { InvoiceEntry } from './invoice/InvoiceEntry';

@@ -1,10 +1,10 @@
 import type { ComponentType } from 'react';
 import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
 import { Dashboard } from '../dashboard/Dashboard';
-import { InvoicePrint } from '../../documents';
+import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport } from '../../reports';
+import { DaybookReport, LedgerReport } from '../../reports';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -18,7 +18,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   ItemMaster,
   VoucherTypeMaster,
   DaybookReport,
+  LedgerReport,
   InvoicePrint,
+  InvoiceEntry,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

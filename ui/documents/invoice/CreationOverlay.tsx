@@ -1,0 +1,38 @@
+import { useEffect } from 'react';
+import type { SetScreen } from '../../frame/navigator/screenTypes';
+import type { SettingsRecord } from '../../frame/settings';
+import { ItemMaster, LedgerMaster } from '../../masters';
+
+export type CreationKind = 'item' | 'ledger';
+
+/**
+ * The item or ledger master over the invoice, to create what the user is
+ * missing without losing the half-typed invoice. Whatever screen the master
+ * asks for (its "← Back", or a screen after saving), the overlay closes and the
+ * invoice reloads its lists so the new record can be chosen.
+ */
+export function CreationOverlay({ kind, settings, onDone }: { kind: CreationKind; settings: SettingsRecord; onDone(): void }) {
+  const closeInstead: SetScreen = () => onDone();
+
+  // Escape leaves the master, not the invoice under it.
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || event.defaultPrevented) return;
+      event.preventDefault();
+      event.stopPropagation();
+      onDone();
+    };
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => window.removeEventListener('keydown', onKeyDown, true);
+  }, [onDone]);
+
+  return (
+    <div className="inv-overlay" role="dialog" aria-modal="true" aria-label={kind === 'item' ? 'Create Item' : 'Create Ledger'}>
+      {kind === 'item' ? (
+        <ItemMaster screenName="ItemMaster" setScreen={closeInstead} settings={settings} />
+      ) : (
+        <LedgerMaster screenName="LedgerMaster" setScreen={closeInstead} settings={settings} />
+      )}
+    </div>
+  );
+}
