@@ -1,2 +1,3 @@
 // The report screens as the navigator's screen table names them.
 export { DaybookReport } from './daybook/DaybookReport';
+export { LedgerReport } from './ledger/LedgerReport';

@@ -41,3 +41,15 @@ export function reportCompanyId(): string | number {
   const stored = readStored(ACTIVE_COMPANY_KEY);
   return stored && stored.trim() !== '' ? stored : 1;
 }
+
+/**
+ * The range a report opens with: one handed over by another screen, else the
+ * report's own remembered one, else the navigator's.
+ */
+export function chooseRange(fromKey: string, toKey: string, fallback: { from: string; to: string }): { from: string; to: string } {
+  const shared = sharedRange();
+  if (shared) return shared;
+  const from = readSession(fromKey);
+  const to = readSession(toKey);
+  return from && to ? { from, to } : fallback;
+}

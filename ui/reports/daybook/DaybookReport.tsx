@@ -12,7 +12,7 @@ import {
   ViewSwitch,
   type ReportView,
 } from '../../frame/reports/ReportControls';
-import { forgetSharedRange, readSession, sharedRange, takeSession, writeSession } from '../../frame/reports/reportSession';
+import { chooseRange, forgetSharedRange, readSession, takeSession, writeSession } from '../../frame/reports/reportSession';
 import { selectionAfterHiding, useReportRowNavigation } from '../../frame/reports/reportRowNavigation';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { usePrinting, VirtualTable, type VirtualTableHandle } from '../../frame/reports/VirtualTable';
@@ -62,6 +62,8 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
   const printing = usePrinting();
   const table = useRef<VirtualTableHandle>(null);
   const latestRequest = useRef(0);
+  const hub = useRef(activeHub);
+  hub.current = activeHub;
 
   const changeFrom = (date: string) => {
     setFromDate?.(date);
@@ -81,7 +83,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
       setSelected(-1);
       setLoading(true);
       try {
-        const answer = await fetchDaybook(range, activeHub);
+        const answer = await fetchDaybook(range, hub.current);
         if (request !== latestRequest.current) return;
         setEntries(answer.entries);
         if (answer.success) setOpening(answer.opening);
@@ -93,25 +95,32 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
         if (request === latestRequest.current) setLoading(false);
       }
     },
-    [activeHub],
+    [],
   );
 
   // On opening and whenever the hub changes: the handed-over range, else this
   // screen's last one, else the navigator's; it becomes the navigator's range.
+  // The opening choice is made once, before the one-shot keys are removed.
   const hubId = activeHub ? String(activeHub.hub_id) : '';
+  const [openingRange] = useState(() => chooseRange(FROM_KEY, TO_KEY, { from: fromDate, to: toDate }));
   const navigatorRange = useRef({ from: fromDate, to: toDate });
   navigatorRange.current = { from: fromDate, to: toDate };
+  const loadedForHub = useRef<string | null>(null);
   useEffect(() => {
-    const stored = { from: readSession(FROM_KEY), to: readSession(TO_KEY) };
     const range =
-      sharedRange() ?? (stored.from && stored.to ? { from: stored.from, to: stored.to } : navigatorRange.current);
+      loadedForHub.current === null || loadedForHub.current === hubId
+        ? openingRange
+        : chooseRange(FROM_KEY, TO_KEY, navigatorRange.current);
+    loadedForHub.current = hubId;
     setFromDate?.(range.from);
     setToDate?.(range.to);
+    writeSession(FROM_KEY, range.from);
+    writeSession(TO_KEY, range.to);
     void loadDaybook(range);
     forgetSharedRange();
     takeSession(VCH_TYPE_KEY);
     // The navigator's setters never change; the range is read, not watched.
-  }, [hubId, loadDaybook]);
+  }, [hubId, loadDaybook, openingRange]);
 
   const lines = useMemo(() => daybookLines(entries, opening), [entries, opening]);
   // The search narrows the detailed view only; an export from the summary view holds every line but the hidden ones.
