@@ -1,3 +1,4 @@
 // The report screens as the navigator's screen table names them.
 export { DaybookReport } from './daybook/DaybookReport';
 export { LedgerReport } from './ledger/LedgerReport';
+export { FinalAccounts } from './finalAccounts/FinalAccounts';

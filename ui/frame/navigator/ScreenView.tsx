@@ -4,7 +4,7 @@ import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport, LedgerReport } from '../../reports';
+import { DaybookReport, FinalAccounts, LedgerReport } from '../../reports';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -19,6 +19,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   VoucherTypeMaster,
   DaybookReport,
   LedgerReport,
+  FinalAccounts,
   InvoicePrint,
   InvoiceEntry,
 };
