@@ -288,7 +288,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
               >
                 <td className="mono">{line.date}</td>
                 <td className="mono">{String(line.entry.vch_no ?? '')}</td>
-                <td>{String(line.entry.vch_type ?? '')}</td>
+                <td className="nowrap">{String(line.entry.vch_type ?? '')}</td>
                 <td>
                   {line.cancelled ? (
                     <span className="cancelled-mark">{CANCELLED_MARK}</span>

@@ -220,10 +220,10 @@ export function FinalAccounts({ setScreen, activeCompany, activeHub, setSelected
         <button className="btn btn-secondary btn-small" type="button" aria-label="Back" onClick={() => setScreen('Back')}>
           ⬅️
         </button>
-        <h1 className="screen-title">
+        <h1 className="screen-title fa-title">
           Final Accounts <span className="tag fa-badge">Pro</span>
         </h1>
-        <div className="screen-header-extra">
+        <div className="screen-header-extra fa-header-extra">
           <span className="fa-hints">
             <span title="Use Up/Down Arrow keys to navigate">
               Navigate: <kbd className="kbd">↑ ↓</kbd>

@@ -456,7 +456,7 @@ function StatementRowView({
       onMouseEnter={onHover}
       onClick={onOpen}
     >
-      <td className="mono">{shownDate(row)}</td>
+      <td className="mono nowrap">{shownDate(row)}</td>
       <td>
         {account ? (
           <button
@@ -475,7 +475,7 @@ function StatementRowView({
         )}
         {!row.opening && row.line.narration ? <span className="cell-narration">{String(row.line.narration)}</span> : null}
       </td>
-      <td>{row.opening ? '-' : String(row.line.vch_type ?? '')}</td>
+      <td className="nowrap">{row.opening ? '-' : String(row.line.vch_type ?? '')}</td>
       <td className="mono">{row.opening ? '-' : String(row.line.vch_no ?? '')}</td>
       <td className={`num ${row.dr > 0 ? `amount-${toneOf('dr', reversed)}` : 'amount-none'}`}>{row.dr > 0 ? formatIndianAmount(row.dr) : '-'}</td>
       <td className={`num ${row.cr > 0 ? `amount-${toneOf('cr', reversed)}` : 'amount-none'}`}>{row.cr > 0 ? formatIndianAmount(row.cr) : '-'}</td>
