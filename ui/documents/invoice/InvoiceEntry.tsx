@@ -107,7 +107,7 @@ function initialLedgerLines(): LedgerLine[] {
  * e-way bill), the item and ledger lines with their tax, the save and what
  * follows it, and the altering of a saved invoice.
  */
-export function InvoiceEntry({ type, setScreen, setPrintData, settings, editVchNo, activeHub }: ScreenModuleProps) {
+export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settings, editVchNo, activeHub }: ScreenModuleProps) {
   const documentType = type ?? 'Sales';
   // The rejection screens are opened without the settings record: every setting counts as off there.
   const flags = settings ?? {};
@@ -153,7 +153,7 @@ export function InvoiceEntry({ type, setScreen, setPrintData, settings, editVchN
   const [orderDialog, setOrderDialog] = useState<{ loading: boolean; orders: PendingOrder[] } | null>(null);
   const [overlay, setOverlay] = useState<CreationKind | null>(null);
 
-  const rootRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLElement>(null);
   const dateRef = useRef<HTMLInputElement>(null);
   const partyRef = useRef<HTMLInputElement>(null);
   const partyCloseTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -754,7 +754,7 @@ export function InvoiceEntry({ type, setScreen, setPrintData, settings, editVchN
   const ledgerHeading = mode === 'Item' ? 'Additional Ledgers (Freight, Packing, Discount)' : 'Service / Particulars (Select Ledgers Here)';
 
   return (
-    <div ref={rootRef} className={`screen inv-screen ${outward ? 'inv-out' : 'inv-in'}`} data-screen="InvoiceEntry">
+    <main ref={rootRef} className={`screen inv-screen ${outward ? 'inv-out' : 'inv-in'}`} aria-label={screenName}>
       <header className="screen-header inv-header">
         <button className="btn btn-secondary btn-small" type="button" tabIndex={-1} onClick={() => setScreen('Back')}>
           ← Back <kbd className="kbd">ESC</kbd>
@@ -1077,7 +1077,7 @@ export function InvoiceEntry({ type, setScreen, setPrintData, settings, editVchN
           }}
         />
       )}
-    </div>
+    </main>
   );
 }
 
