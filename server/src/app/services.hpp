@@ -6,10 +6,15 @@
 
 #include "app/backup_service.hpp"
 #include "app/books_service.hpp"
+#include "app/business_alerts.hpp"
 #include "app/company_access.hpp"
 #include "app/company_directory.hpp"
 #include "app/company_service.hpp"
+#include "app/dashboard_service.hpp"
 #include "app/data_path_service.hpp"
+#include "app/daybook_service.hpp"
+#include "app/hub_service.hpp"
+#include "app/ledger_statement_service.hpp"
 #include "app/masters_service.hpp"
 #include "app/session_tokens.hpp"
 #include "app/settings_service.hpp"
@@ -44,6 +49,11 @@ struct Services {
   MastersService masters;
   BooksService books;
   SmartService smart;
+  HubService hubs;
+  DashboardService dashboard;
+  DaybookService daybook;
+  LedgerStatementService ledger_statement;
+  BusinessAlerts alerts;
 
   Services(const ServicePlaces& places, platform::Installation installation)
       : data_dir(places.data_dir),
@@ -58,7 +68,12 @@ struct Services {
         data_path(places.data_dir, places.default_data_dir, places.home),
         backups(places.data_dir, databases),
         masters(databases),
-        books(databases) {}
+        books(databases),
+        hubs(databases),
+        dashboard(databases),
+        daybook(databases),
+        ledger_statement(databases),
+        alerts(databases) {}
 };
 
 }  // namespace tavrello::app

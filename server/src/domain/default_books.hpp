@@ -41,6 +41,7 @@ const std::vector<LedgerSeed>& defaultLedgers();
 const std::vector<VoucherTypeSeed>& builtInVoucherTypes();
 
 inline constexpr std::string_view kDefaultHubName = "Main Branch";
-inline constexpr std::string_view kDefaultHubType = "Branch";
+// The first of the hub screen's default hub types.
+inline constexpr std::string_view kDefaultHubType = "Branch / Main Store";
 
 }  // namespace tavrello::domain

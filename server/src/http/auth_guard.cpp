@@ -1,7 +1,9 @@
 #include "http/auth_guard.hpp"
 
+#include <algorithm>
 #include <cctype>
 
+#include "app/screen_rights.hpp"
 #include "http/json_body.hpp"
 
 namespace tavrello::http {
@@ -123,6 +125,14 @@ void AuthGuard::checkCompany(const Route& route, RequestContext& context) const 
   if (token_granted && !context.session()->isAdmin()) {
     if (access == Access::Admin) refuse(403, kAdminOnlyMessage);
     if (access == Access::MainPcOnly) refuse(403, kMainPcOnlyMessage);
+  }
+  // The screen gate reads the permissions of the user in this company,
+  // which is why it runs only now.
+  if (!route.screens.empty()) {
+    const bool granted = std::any_of(route.screens.begin(), route.screens.end(), [&](const std::string& screen) {
+      return app::mayOpenScreen(*context.session(), screen);
+    });
+    if (!granted) refuse(403, kScreenNotGrantedMessage);
   }
 }
 

@@ -15,6 +15,8 @@ inline constexpr std::string_view kSessionInvalidMessage =
 inline constexpr std::string_view kAdminOnlyMessage = "Only the Admin can do this.";
 inline constexpr std::string_view kMainPcOnlyMessage = "This can only be done on the main PC, or by the Admin.";
 inline constexpr std::string_view kNoCompanyAccessMessage = "You do not have access to this company.";
+inline constexpr std::string_view kScreenNotGrantedMessage =
+    "Your user has not been given this screen. Ask an Admin to grant it in Security Control.";
 
 // Applies a route's declared access class and company scope. Runs for
 // every request before its handler; 401 only for a missing, malformed,

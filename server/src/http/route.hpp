@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/session.hpp"
 #include "http/envelope.hpp"
@@ -66,7 +67,18 @@ struct Route {
   std::size_t body_limit = kJsonBodyLimit;
   Access access_with_company = Access::Admin;  // only for CompanyFrom::OptionalBody
   std::string upload_field{};                  // only for BodyKind::Upload
+  // Screen gate: when not empty, a Staff caller must have at least one of
+  // these screen names (as the user master grants them, e.g.
+  // "DaybookReport") in permissions.screens, else 403. An Admin passes.
+  // Only for Token routes that name a company. Set it with screenGated().
+  std::vector<std::string> screens{};
 };
+
+// The route, open only to callers who may open one of `screens`.
+inline Route screenGated(std::vector<std::string> screens, Route route) {
+  route.screens = std::move(screens);
+  return route;
+}
 
 // What a handler gets: the checked request. Everything in it has passed the
 // route's guard.

@@ -61,6 +61,9 @@ void RouteTable::add(Route route) {
       route.body != BodyKind::Json) {
     throw std::logic_error("a route taking its company from the body must take a JSON body: " + route.pattern);
   }
+  if (!route.screens.empty() && (route.access != Access::Token || route.company == CompanyFrom::None)) {
+    throw std::logic_error("a screen gate needs a Token route that names its company: " + route.pattern);
+  }
   for (const Route& existing : routes_) {
     if (existing.method == route.method && existing.pattern == route.pattern) {
       throw std::logic_error("duplicate route " + route.method + " " + route.pattern);
