@@ -90,13 +90,15 @@ export function VirtualTable<T>({
     [virtualizer, estimateRowHeight],
   );
 
+  // A box that has no size yet (not laid out, or a page without layout)
+  // gives no window of rows: it then gets every row, like paper does.
+  const items = virtualizer.getVirtualItems();
   let body: ReactNode;
   if (rows.length === 0) {
     body = placeholder ?? null;
-  } else if (renderAll) {
+  } else if (renderAll || items.length === 0) {
     body = rows.map((row, index) => renderRow(row, index, { 'data-index': index }));
   } else {
-    const items = virtualizer.getVirtualItems();
     const before = items.length > 0 ? items[0].start : 0;
     const after = items.length > 0 ? virtualizer.getTotalSize() - items[items.length - 1].end : 0;
     body = (
