@@ -133,7 +133,7 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     for (const [search, expected] of [
       ['r/001', ['R/001']],
       ['journal', ['J/001']],
-      ['>= 9000', ['S/001']],
+      ['= 1500', ['P/001']],
       ['', ['S/001', 'R/001', 'P/001', 'S/002', 'J/001']],
     ]) {
       await daybook.search(search);
@@ -201,7 +201,8 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(await ledger.partyHeading(), 'Verma Agencies');
     assert.deepEqual(await ledger.detailed.column(3), ['-', 'S/001', 'R/001', 'J/001']);
     assert.deepEqual(await ledger.detailed.column(6), ['5,000.00 Dr', '15,000.00 Dr', '11,000.00 Dr', '10,500.00 Dr']);
-    assert.deepEqual(await ledger.detailed.footer(), ['Grand Total & Closing Balance:', '₹ 10,000.00', '₹ 4,500.00', '10,500.00 Dr']);
+    // The opening line's own debit counts in the totals.
+    assert.deepEqual(await ledger.detailed.footer(), ['Grand Total & Closing Balance:', '₹ 15,000.00', '₹ 4,500.00', '10,500.00 Dr']);
     await keepScreenshot(page, 'ledger-statement');
 
     // Hiding the sale carries the balance without it.
@@ -221,9 +222,9 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
       '',
       'Date,Particulars,Vch Type,Vch No.,Debit (Rs),Credit (Rs),Balance',
     ]);
-    assert.match(exported[3], /^"-","[^"]*[Oo]pening[^"]*","-","-",0,0,"5,000.00 Dr"$/);
-    assert.match(exported[4], /^"5\/4\/2025","[^"]+","Sales","S\/001",10000,0,"15,000.00 Dr"$/);
-    assert.equal(csvLines(file.text).at(-2), ',,GRAND TOTAL,,10000,4500,"10,500.00 Dr"');
+    assert.equal(exported[3], '"-","Opening Balance","-","-",5000,0,"5,000.00 Dr"');
+    assert.equal(exported[4], '"5/4/2025","Sales Account","Sales","S/001",10000,0,"15,000.00 Dr"');
+    assert.equal(exported.at(-2), ',,GRAND TOTAL,,15000,4500,"10,500.00 Dr"');
     await ledger.button('🖨️ Print').click();
     assert.equal(await ledger.printCalls(), 1);
     const letterhead = await ledger.printedText();
@@ -302,6 +303,9 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     await ledger.waitFor();
     await page.waitForFunction(() => document.querySelector('.report-caption-title')?.textContent === 'Verma Agencies');
     await ledger.waitForLoaded();
+    // The statement's first visit shows its monthly summary of the range handed over.
+    assert.deepEqual(await ledger.summary.column(0), ['Apr 2025', 'Jul 2025']);
+    await ledger.showView('Detailed');
     assert.deepEqual(await ledger.detailed.column(3), ['-', 'S/001', 'R/001', 'J/001']);
     assert.equal(await page.evaluate(() => sessionStorage.getItem('erp_shared_party')), null, 'the hand-over is read once');
   });

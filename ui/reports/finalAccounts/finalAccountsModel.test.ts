@@ -183,6 +183,7 @@ describe('final accounts', () => {
     ['Verma Agencies', true],
     ['Cash', true],
     ['Net Profit', false],
+    ['Duties & Taxes', false],
     ['Net Loss', false],
     ['Closing Stock', false],
     ['Opening Stock', false],

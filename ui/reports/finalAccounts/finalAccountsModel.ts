@@ -348,7 +348,8 @@ export function treeRows(tree: readonly PrimaryNode[], side: SideMarker, view: T
   return rows;
 }
 
-const NOT_OPENED = ['Net Profit', 'Net Loss', 'Closing Stock', 'Opening Stock'];
+// "Duties & Taxes" stands for several tax ledgers at once: there is no one statement to open.
+const NOT_OPENED = ['Net Profit', 'Net Loss', 'Closing Stock', 'Opening Stock', 'Duties & Taxes'];
 
 /** Whether a line opens its ledger statement (the computed lines have none). */
 export function opensLedger(name: string): boolean {
