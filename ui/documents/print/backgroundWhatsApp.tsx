@@ -60,16 +60,25 @@ function HiddenInvoice({ printData, settings }: { printData: PrintData; settings
 
 const wait = (milliseconds: number) => new Promise<void>((resolve) => setTimeout(resolve, milliseconds));
 
-/** The steps with their two seams (the wait and the capture) open, for the unit test. */
+export interface DrawingSteps {
+  /** Resolves once the hidden drawing may be captured. */
+  waitForDrawing(): Promise<void>;
+  capture(area: HTMLElement): Promise<string>;
+}
+
+const PAGE_STEPS: DrawingSteps = {
+  waitForDrawing: () => wait(BACKGROUND_CAPTURE_DELAY_MS),
+  capture: captureInvoiceImage,
+};
+
+/** The whole background send, with the wait and the capture open for the unit test. */
 export async function drawCaptureAndSend(
   printData: PrintData,
   options: BackgroundSendOptions,
-  { delayMs = BACKGROUND_CAPTURE_DELAY_MS, capture = captureInvoiceImage } = {},
+  steps: DrawingSteps = PAGE_STEPS,
 ): Promise<void> {
-  // Out of sight but laid out at full size: a hidden (display: none) element
-  // would have no size and draw as an empty picture.
   try {
-    const picture = await drawAndCapture(printData, options.settings, delayMs, capture);
+    const picture = await drawAndCapture(printData, options.settings, steps);
     const response = await postInvoicePicture(backgroundSendBody(recordOf(printData.invoice), options, picture));
     if (!response.ok) console.warn(`background WhatsApp send answered status ${response.status}`);
   } catch (error) {
@@ -80,8 +89,7 @@ export async function drawCaptureAndSend(
 async function drawAndCapture(
   printData: PrintData,
   settings: SettingsRecord | undefined,
-  delayMs: number,
-  capture: (area: HTMLElement) => Promise<string>,
+  steps: DrawingSteps,
 ): Promise<string> {
   // Out of sight but laid out at full size: a hidden (display: none) element
   // would have no size and draw as an empty picture.
@@ -92,10 +100,10 @@ async function drawAndCapture(
   const root = createRoot(container);
   try {
     root.render(<HiddenInvoice printData={printData} settings={settings} />);
-    await wait(delayMs);
+    await steps.waitForDrawing();
     const sheet = container.querySelector<HTMLElement>('.ip-sheet');
     if (!sheet) throw new Error('the hidden invoice was not drawn');
-    return await capture(sheet);
+    return await steps.capture(sheet);
   } finally {
     root.unmount();
     container.remove();

@@ -1,5 +1,5 @@
 import qrcodegen from 'nayuki-qr-code-generator';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { qrMatrix, qrPath, qrViewSize, QUIET_ZONE } from './qrCode';
 
 // A signed e-invoice QR is a long JWT-like text; this stands in for one.
@@ -27,7 +27,9 @@ describe('qrMatrix', () => {
   });
 
   it('gives up on a text no QR version can hold', () => {
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     expect(qrMatrix('x'.repeat(5000))).toBeNull();
+    expect(warn).toHaveBeenCalledOnce();
   });
 });
 
