@@ -158,6 +158,10 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   const partyRef = useRef<HTMLInputElement>(null);
   const partyCloseTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
   const numberRequest = useRef(0);
+  // A second Ctrl+Enter can arrive before the processing flag has been drawn; the ref sees it at once.
+  const busy = useRef(false);
+  const homeRef = useRef(home);
+  homeRef.current = home;
   const mounted = useRef(true);
   useEffect(() => {
     mounted.current = true;
@@ -269,7 +273,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         }
         setPartyText(name);
         setParty(null);
-        setPartyState(textOf(voucher.state) || FALLBACK_HOME_STATE_NAME);
+        setPartyState(textOf(voucher.state) || homeRef.current.name);
         setSupplierBillNo(textOf(voucher.vendor_bill_no ?? voucher.supplier_invoice_no ?? ''));
         if (voucher.vendor_bill_date) setSupplierBillDate(textOf(voucher.vendor_bill_date).slice(0, 10));
         if (voucher.narration !== undefined && voucher.narration !== null) setNarration(textOf(voucher.narration));
@@ -572,7 +576,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   };
 
   const saveInvoice = async () => {
-    if (processing) return;
+    if (busy.current) return;
     const check = checkBeforeSave({
       voucherTypeName: typeName,
       allowZeroValue: currentType.allow_zero_value,
@@ -593,6 +597,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     }
     if (check.kind === 'confirm' && !browser.confirm(check.message)) return;
 
+    busy.current = true;
     setProcessing(true);
     try {
       let generatedNo = '';
@@ -653,6 +658,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       }
       await afterSave(answer.envelope);
     } finally {
+      busy.current = false;
       if (mounted.current) setProcessing(false);
     }
   };
