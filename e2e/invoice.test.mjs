@@ -101,6 +101,15 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     return { page, dialogs, companyId, token };
   }
 
+  /** The day book from the dashboard's menu (which Back may already have opened). */
+  async function openDaybook(page) {
+    const dashboard = new DashboardPage(page);
+    await dashboard.waitFor();
+    if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
+    await dashboard.chooseEntry('📅 Daybook');
+    return new DaybookPage(page);
+  }
+
   async function openScreen(page, key, screen) {
     await page.keyboard.press(key);
     const invoice = new InvoicePage(page, screen);
@@ -157,10 +166,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.ok(entry?.unique_id, `the day book lists ${firstNo} with its identifier`);
     await page.keyboard.press('Escape');
     const dashboard = new DashboardPage(page);
-    await dashboard.waitFor();
-    await dashboard.openMenu();
-    await dashboard.chooseEntry('📅 Daybook');
-    await new DaybookPage(page).openVoucher(firstNo);
+    await (await openDaybook(page)).openVoucher(firstNo);
     const saved = new InvoicePage(page, 'Sales');
     await saved.waitFor();
     assert.equal(await saved.voucherNo(), firstNo);
@@ -191,6 +197,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     // The second invoice, typed again, is cancelled from its own screen.
     await page.keyboard.press('Escape');
     await dashboard.waitFor();
+    if (await dashboard.menu.isVisible()) await dashboard.closeMenu();
     const another = await openScreen(page, 'F8', 'Sales');
     assert.equal(await another.voucherNo(), secondNo);
     await typeSalesInvoice(another);
@@ -198,10 +205,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     await dialogs.waitFor(seen + 2);
     await another.nextVoucherNo(secondNo);
     await page.keyboard.press('Escape');
-    await dashboard.waitFor();
-    await dashboard.openMenu();
-    await dashboard.chooseEntry('📅 Daybook');
-    await new DaybookPage(page).openVoucher(secondNo);
+    await (await openDaybook(page)).openVoucher(secondNo);
     const toCancel = new InvoicePage(page, 'Sales');
     await toCancel.waitFor();
     await toCancel.button('🚫 Cancel Vch').click();

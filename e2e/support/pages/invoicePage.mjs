@@ -111,7 +111,9 @@ export class DaybookPage {
 
   async openVoucher(vchNo) {
     await this.root.waitFor({ timeout: OPEN_LIMIT_MS });
-    const row = this.root.locator('tr', { hasText: vchNo }).first();
+    // The cell that holds exactly the number: "001" must not find "1,001.00".
+    const exact = new RegExp(`^\\s*${vchNo.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\s*$`);
+    const row = this.root.locator('tr').filter({ has: this.page.locator('td', { hasText: exact }) }).first();
     await row.waitFor({ timeout: OPEN_LIMIT_MS });
     await row.click();
   }
