@@ -1,0 +1,573 @@
+#include "app/invoice_service.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+#include "app/edit_rights.hpp"
+#include "app/open_company.hpp"
+#include "app/user_error.hpp"
+#include "app/voucher_service.hpp"
+#include "domain/calendar.hpp"
+#include "domain/gst_state.hpp"
+#include "domain/gst_tax.hpp"
+#include "domain/money.hpp"
+#include "domain/numbering.hpp"
+#include "platform/clock.hpp"
+#include "store/books_store.hpp"
+#include "store/company_schema.hpp"
+#include "store/masters_store.hpp"
+#include "store/settings_store.hpp"
+#include "store/vouchers_store.hpp"
+
+namespace tavrello::app {
+namespace {
+
+using nlohmann::json;
+
+json objectOf(const std::string& text) {
+  auto value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return value.is_object() ? value : json::object();
+}
+
+std::string textOf(const json& record, const char* name) {
+  const auto found = record.find(name);
+  if (found == record.end() || found->is_null()) return "";
+  if (found->is_string()) return found->get<std::string>();
+  if (found->is_number_integer()) return found->dump();
+  return "";
+}
+
+std::string trimmedText(std::string text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// How each document type books: which side the party is on, and whether it
+// is on the sales side (sales account, output GST) or the purchase side.
+struct Direction {
+  int party_sign;   // +1: party debited (Sales, Debit Note, Rejection Out)
+  bool sales_side;  // sales account and output GST, else purchase and input
+};
+
+std::optional<Direction> directionOf(const std::string& parent_type) {
+  if (parent_type == "Sales") return Direction{+1, true};
+  if (parent_type == "Credit Note" || parent_type == "Rejection In") return Direction{-1, true};
+  if (parent_type == "Purchase") return Direction{-1, false};
+  if (parent_type == "Debit Note" || parent_type == "Rejection Out") return Direction{+1, false};
+  return std::nullopt;
+}
+
+// A number from the screen: a JSON number, or numeric text ("12.5", " 3 ");
+// empty text and null are absent. Anything else is refused by the caller.
+enum class NumberRead { Absent, Ok, Bad };
+NumberRead readNumber(const json& record, const char* name, double& out) {
+  const auto found = record.find(name);
+  if (found == record.end() || found->is_null()) return NumberRead::Absent;
+  if (found->is_number()) {
+    out = found->get<double>();
+    return std::isfinite(out) ? NumberRead::Ok : NumberRead::Bad;
+  }
+  if (found->is_string()) {
+    const auto text = trimmedText(found->get<std::string>());
+    if (text.empty()) return NumberRead::Absent;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(out)) return NumberRead::Bad;
+    if (text.find_first_of("xXpPnNiI") != std::string::npos) return NumberRead::Bad;  // hex, nan, inf
+    return NumberRead::Ok;
+  }
+  return NumberRead::Bad;
+}
+
+// A fixed-point number: value x scale rounded half away from zero. The
+// double is first written with 12 significant decimals so 0.1 + typing
+// noise does not tip a half.
+std::int64_t scaled(double value, std::int64_t scale) {
+  const double product = value * static_cast<double>(scale);
+  return static_cast<std::int64_t>(product < 0 ? -std::floor(-product + 0.5 + 1e-9) : std::floor(product + 0.5 + 1e-9));
+}
+
+std::string lineLabel(std::size_t index) { return "Line " + std::to_string(index + 1); }
+
+// One checked line of the body.
+struct CheckedLine {
+  bool is_ledger = false;
+  std::int64_t id = 0;  // item or ledger
+  std::string name;
+  std::string description;
+  std::string hsn_code;
+  std::string unit;
+  domain::TaxLineInput tax;
+};
+
+constexpr double kMaxQuantity = 1e9;
+constexpr double kMaxRate = 1e11;  // rupees
+
+CheckedLine checkLine(store::Database& db, const json& record, std::size_t index) {
+  const auto label = lineLabel(index);
+  if (!record.is_object()) refuseInput(label + " is not a line record.");
+  CheckedLine line;
+  line.name = trimmedText(textOf(record, "item_name"));
+  if (line.name.empty()) refuseInput(label + " has no item or ledger name.");
+  line.unit = trimmedText(textOf(record, "unit"));
+  line.is_ledger = line.unit == "L/S";
+
+  double tax_percent = 0;
+  if (readNumber(record, "tax_percent", tax_percent) == NumberRead::Bad || tax_percent < 0 || tax_percent > 100) {
+    refuseInput(label + " (" + line.name + "): the GST rate must be a number from 0 to 100.");
+  }
+  line.tax.gst_rate_centi = scaled(tax_percent, 100);
+  line.tax.is_ledger = line.is_ledger;
+
+  if (line.is_ledger) {
+    const auto ledger_id = store::ledgerIdByName(db, line.name);
+    if (!ledger_id) refuseInput(label + ": there is no ledger named '" + line.name + "'. Create it first.");
+    line.id = *ledger_id;
+    double amount = 0;
+    auto read = readNumber(record, "rate", amount);
+    if (read == NumberRead::Absent) read = readNumber(record, "total", amount);
+    if (read != NumberRead::Ok || std::fabs(amount) > kMaxRate) {
+      refuseInput(label + " (" + line.name + "): the amount must be a number.");
+    }
+    line.tax.amount_paise = scaled(amount, 100);
+    if (line.tax.amount_paise == 0) refuseInput(label + " (" + line.name + "): the amount must not be zero.");
+    const auto rcm = record.find("is_rcm");
+    line.tax.is_rcm = rcm != record.end() && ((rcm->is_number() && rcm->get<double>() == 1) ||
+                                              (rcm->is_boolean() && rcm->get<bool>()) ||
+                                              (rcm->is_string() && rcm->get<std::string>() == "1"));
+    return line;
+  }
+
+  const auto item_id = store::itemIdByName(db, line.name);
+  if (!item_id) refuseInput(label + ": there is no item named '" + line.name + "'. Create it first.");
+  line.id = *item_id;
+  const json item = objectOf(store::findItem(db, *item_id)->extra_json);
+  line.description = textOf(record, "description");
+  line.hsn_code = textOf(item, "hsn_code");
+  if (line.unit.empty()) line.unit = textOf(item, "unit");
+  if (line.unit.empty()) line.unit = "Nos";
+
+  double qty = 0, rate = 0, discount = 0;
+  if (readNumber(record, "qty", qty) != NumberRead::Ok || qty <= 0 || qty > kMaxQuantity) {
+    refuseInput(label + " (" + line.name + "): the quantity must be a number above zero.");
+  }
+  if (readNumber(record, "rate", rate) == NumberRead::Bad || rate < 0 || rate > kMaxRate) {
+    refuseInput(label + " (" + line.name + "): the rate must be a number, zero or more.");
+  }
+  auto discount_read = readNumber(record, "discount_percent", discount);
+  if (discount_read == NumberRead::Absent) discount_read = readNumber(record, "discount", discount);
+  if (discount_read == NumberRead::Bad || discount < 0 || discount > 100) {
+    refuseInput(label + " (" + line.name + "): the discount must be a percentage from 0 to 100.");
+  }
+  line.tax.qty_milli = scaled(qty, 1000);
+  if (line.tax.qty_milli <= 0) refuseInput(label + " (" + line.name + "): the quantity must be above zero.");
+  line.tax.rate_centipaise = scaled(rate, 10000);
+  line.tax.discount_centi = scaled(discount, 100);
+  return line;
+}
+
+// Header fields that have columns of their own (or are not stored); every
+// other field of the body is kept in the voucher's extra record.
+const std::set<std::string>& headerColumns() {
+  static const std::set<std::string> names = {
+      "company_id", "hub_id", "vch_type", "vch_no", "party_name", "ledger_id", "total_amount",
+      "voucher_date", "items", "narration", "edit_vch_no", "send_whatsapp"};
+  return names;
+}
+
+std::optional<std::int64_t> idFrom(const json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (number == std::floor(number) && std::fabs(number) < 1e15) return static_cast<std::int64_t>(number);
+    return std::nullopt;
+  }
+  if (value.is_string()) {
+    const auto text = trimmedText(value.get<std::string>());
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stoll(text);
+  }
+  return std::nullopt;
+}
+
+std::string addDays(const std::string& date, std::int64_t days) {
+  const auto day = domain::parseIsoDate(date);
+  if (!day || days <= 0 || days > 3650) return "";
+  // Civil-from-days arithmetic on the proleptic Gregorian calendar.
+  auto toDays = [](int y, int m, int d) {
+    y -= m <= 2;
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+  };
+  std::int64_t z = toDays(day->year, day->month, day->day) + days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
+  return domain::formatIsoDate({y, m, d});
+}
+
+std::int64_t systemLedger(store::Database& db, const char* key) {
+  auto& query = db.cached("SELECT ledger_id FROM ledgers WHERE system_key = ?1");
+  query.bindAll(std::string_view(key));
+  std::optional<std::int64_t> id;
+  if (query.step()) id = query.columnInt64(0);
+  query.reset();
+  if (!id) throw UserError(UserError::Kind::Unavailable, "The company's built-in ledgers are missing; restore them first.");
+  return *id;
+}
+
+bool settingOn(const json& settings, const char* name) {
+  const auto found = settings.find(name);
+  if (found == settings.end()) return false;
+  if (found->is_boolean()) return found->get<bool>();
+  if (found->is_number()) return found->get<double>() != 0;
+  if (found->is_string()) return found->get<std::string>() == "true" || found->get<std::string>() == "Yes";
+  return false;
+}
+
+// The numbering period of a type (its financial year unless continuous).
+domain::NumberingPeriod numberingPeriodOf(const store::VoucherTypeRow& type, const std::string& date) {
+  const auto extra = objectOf(type.extra_json);
+  const bool yearly = extra.value("numbering_period", std::string("Yearly")) != "Continuous";
+  return domain::numberingPeriodFor(*domain::parseIsoDate(date), yearly);
+}
+
+void addPosting(std::map<std::int64_t, std::int64_t>& postings, std::int64_t ledger_id, std::int64_t amount) {
+  if (amount != 0) postings[ledger_id] += amount;
+}
+
+}  // namespace
+
+SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& session, const json& body) {
+  if (!body.is_object()) refuseInput("The invoice must be a JSON object.");
+
+  // --- Header fields that need no database ---
+  const std::string type_name = trimmedText(textOf(body, "vch_type"));
+  if (type_name.empty()) refuseInput("Say which voucher type (vch_type) the invoice is.");
+  const std::string date_text = textOf(body, "voucher_date");
+  const auto day = domain::parseIsoDate(date_text);
+  if (!day) refuseInput("The voucher date must be a date like 2025-04-01.");
+  if (day->year < 2000 || day->year > 2099) refuseInput("The voucher date must lie between the years 2000 and 2099.");
+  const std::string date = domain::formatIsoDate(*day);
+
+  double total_rupees = 0;
+  if (readNumber(body, "total_amount", total_rupees) != NumberRead::Ok || std::fabs(total_rupees) > 1e13) {
+    refuseInput("The invoice total (total_amount) must be a number.");
+  }
+  const std::int64_t total_paise = scaled(total_rupees, 100);
+  if (total_paise < 0) refuseInput("The invoice total cannot be negative.");
+
+  const auto items = body.find("items");
+  if (items == body.end() || !items->is_array()) refuseInput("The invoice's lines (items) must be a list.");
+  if (items->empty()) refuseInput("Please add at least one Item or Service Ledger!");
+  if (items->size() > 5000) refuseInput("An invoice can have at most 5000 lines.");
+
+  std::optional<std::int64_t> sent_hub;
+  if (body.contains("hub_id") && !body["hub_id"].is_null() && textOf(body, "hub_id") != "") {
+    if (body["hub_id"].is_string() && trimmedText(body["hub_id"].get<std::string>()) == "ALL") {
+      refuseInput("Choose a branch in the top bar: a voucher cannot be saved in the All Branches view.");
+    }
+    sent_hub = idFrom(body["hub_id"]);
+    if (!sent_hub) refuseInput("The branch (hub_id) must be a branch's number.");
+  }
+
+  std::string edit_reference;
+  if (body.contains("edit_vch_no") && !body["edit_vch_no"].is_null()) {
+    edit_reference = trimmedText(textOf(body, "edit_vch_no"));
+  }
+  const bool altering = !edit_reference.empty();
+  requireEditRight(session, altering ? EditRight::Edit : EditRight::Add);
+
+  const auto company = openCompany(databases_, company_id);
+  return company->withWriter([&](store::Database& db) {
+    // --- Masters the body names ---
+    const auto type = store::findVoucherTypeByName(db, type_name);
+    if (!type) refuseInput("There is no voucher type named '" + type_name + "'.");
+    auto direction = directionOf(type->parent_type);
+    if (!direction) direction = directionOf(type->name);
+    if (!direction) {
+      refuseInput("'" + type_name + "' is not an invoice type: use Sales, Purchase, Credit Note, Debit Note, "
+                  "Rejection In or Rejection Out, or a type under one of them.");
+    }
+    const std::string parent = directionOf(type->parent_type) ? type->parent_type : type->name;
+    requireScreen(session, {screensOfVoucherType(parent).front()});
+    const auto type_extra = objectOf(type->extra_json);
+
+    std::optional<std::int64_t> party_id;
+    if (body.contains("ledger_id") && !body["ledger_id"].is_null() && textOf(body, "ledger_id") != "") {
+      party_id = idFrom(body["ledger_id"]);
+      if (!party_id || !store::findLedger(db, *party_id)) refuseInput("The party ledger (ledger_id) does not exist.");
+    } else {
+      const auto party_name = trimmedText(textOf(body, "party_name"));
+      if (party_name.empty()) refuseInput("Party Name is missing!");
+      party_id = store::ledgerIdByName(db, party_name);
+      if (!party_id) refuseInput("There is no ledger named '" + party_name + "'. Create the party first.");
+    }
+    const auto party = *store::findLedger(db, *party_id);
+    const json party_record = objectOf(party.extra_json);
+
+    std::int64_t hub_id = 0;
+    if (sent_hub) {
+      if (!store::hubExists(db, *sent_hub)) refuseInput("The branch (hub_id) does not exist.");
+      hub_id = *sent_hub;
+    } else if (const auto main = store::defaultHubId(db)) {
+      hub_id = *main;
+    }
+
+    std::vector<CheckedLine> lines;
+    lines.reserve(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) lines.push_back(checkLine(db, (*items)[i], i));
+
+    // --- Zero-value rule of the voucher type ---
+    if (total_paise == 0 && textOf(type_extra, "allow_zero_value") == "No") {
+      refuseInput("❌ Rule Block: '" + type->name + "' Voucher Type does not allow Zero-valued transactions!");
+    }
+
+    // --- Tax, as the entry screen computes it, in paise ---
+    const auto info = store::readAllCompanyInfo(db);
+    const auto info_text = [&](const char* key) {
+      const auto found = info.find(key);
+      return found == info.end() ? std::string() : found->second;
+    };
+    const auto home = domain::homeStateCode(info_text("gstin"), info_text("state"));
+    std::string party_gstin = textOf(party_record, "gstin");
+    if (party_gstin.empty()) party_gstin = textOf(body, "gst_no");
+    const auto party_place = domain::stateCodeOf(party_gstin, textOf(party_record, "state"));
+    const bool local = domain::isLocalSupply(home, party_place);
+    const std::string place = party_place.value_or(home);
+
+    std::vector<domain::TaxLineInput> inputs;
+    for (const auto& line : lines) inputs.push_back(line.tax);
+    const auto tax = domain::computeDocumentTax(inputs, local);
+
+    // The screen rounds nothing but the grand total (with auto round-off)
+    // and shows figures to the paisa, so its total may differ from the sum
+    // of our rounded lines by a paisa a line, plus up to half a rupee when
+    // it rounds the total. More than that is a different invoice.
+    const auto settings_text = store::readSettingsRecord(db);
+    const json settings = settings_text ? objectOf(*settings_text) : json::object();
+    const bool rejection = parent == "Rejection In" || parent == "Rejection Out";
+    const bool auto_round = !rejection && settingOn(settings, "enableAutoRoundOff");
+    const std::int64_t tolerance = static_cast<std::int64_t>(lines.size()) + 1 + (auto_round ? 50 : 0);
+    const std::int64_t difference = total_paise - tax.exactTotalPaise();
+    if (std::llabs(difference) > tolerance) {
+      refuseInput("The invoice total does not match its lines: the lines come to ₹" +
+                  domain::formatRupeesIndian({tax.exactTotalPaise()}) + " but the total sent is ₹" +
+                  domain::formatRupeesIndian({total_paise}) + ". Nothing was saved.");
+    }
+
+    // --- Postings ---
+    const int p = direction->party_sign;
+    const bool sales = direction->sales_side;
+    std::map<std::int64_t, std::int64_t> postings;
+    addPosting(postings, *party_id, p * total_paise);
+    const auto goods_ledger = systemLedger(db, sales ? "sales" : "purchase");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto& result = tax.lines[i];
+      addPosting(postings, lines[i].is_ledger ? lines[i].id : goods_ledger, -p * result.amount_paise);
+    }
+    const char* side = sales ? "output" : "input";
+    const auto tax_ledger = [&](const char* head) { return systemLedger(db, (std::string(side) + "_" + head).c_str()); };
+    if (tax.cgst_paise) addPosting(postings, tax_ledger("cgst"), -p * tax.cgst_paise);
+    if (tax.sgst_paise) addPosting(postings, tax_ledger("sgst"), -p * tax.sgst_paise);
+    if (tax.igst_paise) addPosting(postings, tax_ledger("igst"), -p * tax.igst_paise);
+    // Reverse charge on the purchase side: the tax the supplier did not
+    // charge is owed by us (output ledgers) and claimed back as input
+    // credit (input ledgers); the party's amount does not change. On the
+    // sales side the buyer pays it, so nothing is booked here.
+    if (!sales) {
+      const std::pair<const char*, std::int64_t> heads[] = {
+          {"cgst", tax.rcm_cgst_paise}, {"sgst", tax.rcm_sgst_paise}, {"igst", tax.rcm_igst_paise}};
+      for (const auto& [head, amount] : heads) {
+        if (amount == 0) continue;
+        addPosting(postings, systemLedger(db, (std::string("input_") + head).c_str()), -p * amount);
+        addPosting(postings, systemLedger(db, (std::string("output_") + head).c_str()), p * amount);
+      }
+    }
+    addPosting(postings, systemLedger(db, "round_off"), -p * difference);
+
+    store::VoucherDraft draft;
+    draft.voucher_type_id = type->id;
+    draft.date = date;
+    draft.hub_id = hub_id ? std::optional(hub_id) : std::nullopt;
+    draft.party_ledger_id = *party_id;
+    draft.total_paise = total_paise;
+    draft.narration = textOf(body, "narration");
+    draft.place_of_supply = place;
+    draft.created_by = session.user;
+    draft.created_at = platform::utcTimestamp(platform::unixSecondsNow());
+    for (const auto& [ledger, amount] : postings) {
+      if (amount != 0) draft.postings.push_back({ledger, amount});
+    }
+
+    // --- Lines and stock ---
+    const int stock_sign = -p;  // goods come in when the party is credited
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto& line = lines[i];
+      const auto& result = tax.lines[i];
+      store::DocumentLine stored;
+      stored.kind = line.is_ledger ? "ledger" : "item";
+      if (line.is_ledger) {
+        stored.ledger_id = line.id;
+        stored.unit = "L/S";
+        stored.qty_milli = 1000;
+        stored.rate_centipaise = line.tax.amount_paise * 100;
+        stored.is_rcm = line.tax.is_rcm;
+      } else {
+        stored.item_id = line.id;
+        stored.unit = line.unit;
+        stored.qty_milli = line.tax.qty_milli;
+        stored.rate_centipaise = line.tax.rate_centipaise;
+        stored.discount_centi = line.tax.discount_centi;
+        if (hub_id) {
+          draft.movements.push_back({line.id, hub_id, "", stock_sign * line.tax.qty_milli,
+                                     stock_sign * result.taxable_paise});
+        }
+      }
+      stored.name = line.name;
+      stored.description = line.description;
+      stored.hsn_code = line.hsn_code;
+      stored.gst_rate_centi = line.tax.gst_rate_centi;
+      stored.taxable_paise = result.taxable_paise;
+      stored.cgst_paise = result.cgst_paise;
+      stored.sgst_paise = result.sgst_paise;
+      stored.igst_paise = result.igst_paise;
+      if (result.spread) stored.extra_json = R"({"spread_over_goods":true})";
+      draft.lines.push_back(std::move(stored));
+    }
+
+    // --- Alteration: the voucher being replaced ---
+    std::optional<std::int64_t> old_id;
+    json before;
+    if (altering) {
+      old_id = resolveVoucherReference(db, edit_reference, type->name);
+      const auto old = store::findVoucher(db, *old_id);
+      if (!directionOf(old->parent_type) && !directionOf(old->type_name)) {
+        refuseInput("Voucher " + edit_reference + " is not an invoice; alter it on its own screen.");
+      }
+      if (old->status == "cancelled") refuseInput("Voucher " + old->vch_no + " is cancelled and cannot be altered.");
+      requireUnlockedDate(db, old->date);
+      before = voucherRecord(db, *old_id);
+      draft.created_by = old->created_by;
+    }
+    requireUnlockedDate(db, date);
+
+    // --- Extra: every other header field; an alteration keeps stored
+    // values the screen sends back empty (it does not read them back) ---
+    json extra = before.is_object() ? objectOf(store::findVoucher(db, *old_id)->extra_json) : json::object();
+    for (const auto& [key, value] : body.items()) {
+      if (headerColumns().count(key)) continue;
+      const bool empty = value.is_null() || (value.is_string() && value.get<std::string>().empty());
+      if (empty && extra.contains(key)) continue;
+      extra[key] = value;
+    }
+    draft.extra_json = extra.dump();
+
+    // --- Number ---
+    std::string vch_no = trimmedText(textOf(body, "vch_no"));
+    if (vch_no == "AUTO") vch_no.clear();
+    if (vch_no.empty() && old_id) vch_no = store::findVoucher(db, *old_id)->vch_no;
+    if (vch_no.empty()) vch_no = books_.nextNumber(company_id, type->name, date).vch_no;
+    if (vch_no.empty()) refuseInput("Enter a voucher number: '" + type->name + "' vouchers are numbered by hand.");
+    if (vch_no.size() > 100) refuseInput("The voucher number is too long (at most 100 characters).");
+    const auto period = numberingPeriodOf(*type, date);
+    if (store::voucherNumberTaken(db, type->id, vch_no, period.from, period.to, old_id.value_or(0))) {
+      refuseInput("Voucher number " + vch_no + " already exists for " + type->name +
+                  " in this financial year. Nothing was saved.");
+    }
+    draft.vch_no = vch_no;
+
+    // --- Bill-wise reference of the party ---
+    if (total_paise != 0) {
+      const bool invoice = parent == "Sales" || parent == "Purchase";
+      store::BillRef ref;
+      ref.ledger_id = *party_id;
+      ref.ref_type = invoice ? "New Ref" : "On Account";
+      ref.ref_no = vch_no;
+      double credit_days = 0;
+      if (invoice && readNumber(party_record, "credit_limit", credit_days) == NumberRead::Ok) {
+        ref.due_date = addDays(date, static_cast<std::int64_t>(credit_days));
+      }
+      ref.amount_paise = p * total_paise;
+      draft.bill_refs.push_back(ref);
+    }
+
+    try {
+      std::int64_t voucher_id = 0;
+      if (old_id) {
+        store::replaceVoucher(db, *old_id, draft);
+        voucher_id = *old_id;
+      } else {
+        voucher_id = store::postVoucher(db, draft);
+      }
+      logVoucherChange(db, session, altering ? "alter" : "create", voucher_id, type->name, vch_no, before,
+                       voucherRecord(db, voucher_id));
+      return SavedInvoice{vch_no, "VCH-" + std::to_string(voucher_id), voucher_id, altering};
+    } catch (const store::UnbalancedVoucherError&) {
+      // Cannot happen: round-off takes the difference. Refuse rather than
+      // store a voucher that does not balance.
+      refuseInput("The invoice does not balance. Nothing was saved.");
+    }
+  });
+}
+
+json InvoiceService::itemRate(std::int64_t company_id, const json& body) const {
+  if (!body.is_object()) refuseInput("The request must be a JSON object.");
+  const auto item_id = body.contains("item_id") ? idFrom(body["item_id"]) : std::nullopt;
+  if (!item_id) refuseInput("Say which item (item_id).");
+  const auto party_id = body.contains("party_ledger_id") ? idFrom(body["party_ledger_id"]) : std::nullopt;
+  const bool price_levels = settingOn(body, "is_price_level_enabled");
+  const std::string level = trimmedText(textOf(body, "party_price_level"));
+
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader([&](store::Database& db) {
+    const auto item = store::findItem(db, *item_id);
+    if (!item) throw UserError(UserError::Kind::NotFound, "That item does not exist.");
+    std::optional<store::LedgerRow> party;
+    if (party_id) party = store::findLedger(db, *party_id);
+
+    if (price_levels && party && !level.empty() && level != "Not Applicable") {
+      if (const auto listed = store::priceListRate(db, level, *item_id, platform::localDateToday())) {
+        if (listed->rate_rupees > 0) {
+          return json{{"rate", listed->rate_rupees}, {"discount", listed->discount_percent}, {"source", "price_list"}};
+        }
+      }
+    }
+    if (party) {
+      // A creditor's last rate is what we paid; anyone else's what we
+      // charged.
+      const bool creditor = party->group_name == "Sundry Creditors";
+      std::vector<std::int64_t> types;
+      for (const auto& type : store::listVoucherTypes(db)) {
+        const auto parent = directionOf(type.parent_type) ? type.parent_type : type.name;
+        if (parent == (creditor ? "Purchase" : "Sales")) types.push_back(type.id);
+      }
+      if (const auto last = store::lastLineRate(db, *party_id, *item_id, types)) {
+        return json{{"rate", static_cast<double>(last->rate_centipaise) / 10000.0},
+                    {"discount", static_cast<double>(last->discount_centi) / 100.0},
+                    {"source", "last_rate"}};
+      }
+    }
+    const json record = objectOf(item->extra_json);
+    double rate = 0;
+    const bool purchase_side = party && party->group_name == "Sundry Creditors";
+    if (readNumber(record, purchase_side ? "purchase_price" : "opening_value", rate) != NumberRead::Ok) rate = 0;
+    return json{{"rate", rate}, {"discount", 0}, {"source", "item"}};
+  });
+}
+
+}  // namespace tavrello::app

@@ -1,0 +1,308 @@
+#include "app/voucher_service.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "app/company_profile.hpp"
+#include "app/edit_rights.hpp"
+#include "app/open_company.hpp"
+#include "app/user_error.hpp"
+#include "domain/calendar.hpp"
+#include "domain/gst_tax.hpp"
+#include "domain/money.hpp"
+#include "platform/clock.hpp"
+#include "store/books_store.hpp"
+#include "store/company_schema.hpp"
+#include "store/masters_store.hpp"
+#include "store/settings_store.hpp"
+#include "store/vouchers_store.hpp"
+
+namespace tavrello::app {
+namespace {
+
+using nlohmann::json;
+
+json objectOf(const std::string& text) {
+  auto value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  return value.is_object() ? value : json::object();
+}
+
+std::string textOf(const json& record, const char* name) {
+  const auto found = record.find(name);
+  if (found == record.end() || found->is_null()) return "";
+  return found->is_string() ? found->get<std::string>() : found->dump();
+}
+
+double rupees(std::int64_t paise) { return domain::toJsonRupees({paise}); }
+
+// Fixed-point numbers back to the JSON numbers the screens sent.
+double fromMilli(std::int64_t milli) { return static_cast<double>(milli) / 1000.0; }
+double fromCenti(std::int64_t centi) { return static_cast<double>(centi) / 100.0; }
+double fromCentipaise(std::int64_t centipaise) { return static_cast<double>(centipaise) / 10000.0; }
+
+// One saved line as the screens read it: ledger lines carry the unit
+// "L/S", their amount as rate and total; goods lines their quantity, rate
+// and discount, with the amount before tax as total.
+json lineRecord(const store::DocumentLine& line) {
+  const bool lump_sum = line.kind == "ledger";
+  const std::int64_t amount =
+      lump_sum ? domain::divideRoundingHalfAwayFromZero(line.rate_centipaise, 100)
+               : domain::goodsLineAmountPaise(line.qty_milli, line.rate_centipaise, line.discount_centi);
+  json record = {
+      {"item_name", line.name},
+      {"description", line.description},
+      {"hsn_code", line.hsn_code},
+      {"unit", lump_sum ? "L/S" : (line.unit.empty() ? "Nos" : line.unit)},
+      {"qty", lump_sum ? 1.0 : fromMilli(line.qty_milli)},
+      {"rate", fromCentipaise(line.rate_centipaise)},
+      {"discount", fromCenti(line.discount_centi)},
+      {"tax_percent", fromCenti(line.gst_rate_centi)},
+      {"taxable", rupees(line.taxable_paise)},
+      {"taxable_amount", rupees(line.taxable_paise)},
+      {"amount", rupees(amount)},
+      {"total", rupees(amount)},
+      {"cgst", rupees(line.cgst_paise)},
+      {"sgst", rupees(line.sgst_paise)},
+      {"igst", rupees(line.igst_paise)},
+      {"is_rcm", line.is_rcm ? 1 : 0},
+  };
+  if (line.item_id) record["item_id"] = *line.item_id;
+  if (line.ledger_id) record["ledger_id"] = *line.ledger_id;
+  for (const auto& [key, value] : objectOf(line.extra_json).items()) {
+    if (!record.contains(key)) record[key] = value;
+  }
+  return record;
+}
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string nowStamp() { return platform::utcTimestamp(platform::unixSecondsNow()); }
+
+}  // namespace
+
+std::int64_t resolveVoucherReference(store::Database& db, const std::string& reference, const std::string& type) {
+  std::string ref = reference;
+  // Screens sometimes pass a reference built from a missing number.
+  for (auto at = ref.find("undefined"); at != std::string::npos; at = ref.find("undefined")) ref.erase(at, 9);
+  const auto first = ref.find_first_not_of(" \t");
+  const auto last = ref.find_last_not_of(" \t");
+  ref = first == std::string::npos ? "" : ref.substr(first, last - first + 1);
+  if (ref.empty()) throw UserError(UserError::Kind::NotFound, "Say which voucher (its number) to open.");
+
+  if (ref.size() > 4 && lower(ref.substr(0, 4)) == "vch-" &&
+      std::all_of(ref.begin() + 4, ref.end(), [](unsigned char c) { return std::isdigit(c); }) && ref.size() < 20) {
+    const auto id = std::stoll(ref.substr(4));
+    if (store::findVoucher(db, id)) return id;
+  }
+
+  // The type's own vouchers first, then those of the types under it.
+  std::vector<std::int64_t> own, under;
+  for (const auto& row : store::listVoucherTypes(db)) {
+    if (type.empty() || lower(row.name) == lower(type)) {
+      own.push_back(row.id);
+    } else if (lower(row.parent_type) == lower(type)) {
+      under.push_back(row.id);
+    }
+  }
+  for (const auto* ids : {&own, &under}) {
+    if (const auto id = store::voucherIdByNumber(db, ref, *ids)) return *id;
+  }
+  throw UserError(UserError::Kind::NotFound,
+                  "Voucher " + ref + (type.empty() ? "" : " of type " + type) + " was not found.");
+}
+
+json voucherRecord(store::Database& db, std::int64_t voucher_id) {
+  const auto voucher = store::findVoucher(db, voucher_id);
+  if (!voucher) throw UserError(UserError::Kind::NotFound, "That voucher was not found.");
+  const json party = objectOf(voucher->party_extra_json);
+  json items = json::array();
+  for (const auto& line : store::voucherLines(db, voucher_id)) items.push_back(lineRecord(line));
+
+  json record = {
+      {"voucher_id", voucher->voucher_id},
+      {"unique_id", "VCH-" + std::to_string(voucher->voucher_id)},
+      {"vch_no", voucher->vch_no},
+      {"vch_type", voucher->type_name},
+      {"voucher_type", voucher->type_name},
+      {"parent_type", voucher->parent_type},
+      {"vch_date", voucher->date},
+      {"date", voucher->date},
+      {"voucher_date", voucher->date},
+      {"party_name", voucher->party_name},
+      {"ledger_id", voucher->party_ledger_id ? json(*voucher->party_ledger_id) : json(nullptr)},
+      {"total_amount", rupees(voucher->total_paise)},
+      {"narration", voucher->narration},
+      {"status", voucher->status},
+      {"is_cancelled", voucher->status == "cancelled" ? 1 : 0},
+      {"hub_id", voucher->hub_id ? json(*voucher->hub_id) : json(nullptr)},
+      {"place_of_supply", voucher->place_of_supply},
+      {"state", textOf(party, "state")},
+      {"gst_no", textOf(party, "gstin")},
+      {"created_by", voucher->created_by},
+      {"created_at", voucher->created_at},
+      {"updated_at", voucher->updated_at},
+      {"items", items},
+  };
+  for (const auto& [key, value] : objectOf(voucher->extra_json).items()) {
+    if (!record.contains(key)) record[key] = value;
+  }
+  return record;
+}
+
+void requireUnlockedDate(store::Database& db, const std::string& date) {
+  const auto stored = store::readSettingsRecord(db);
+  if (!stored) return;
+  const json settings = objectOf(*stored);
+  std::string lock = textOf(settings, "books_locked_till");
+  if (lock.empty()) lock = textOf(settings, "lock_date");
+  const auto lock_day = domain::parseIsoDate(lock);
+  const auto day = domain::parseIsoDate(date);
+  if (!lock_day || !day || *day > *lock_day) return;
+  refuseInput("The books are locked up to " + domain::formatIsoDate(*lock_day) + ". A voucher dated " +
+              domain::formatIsoDate(*day) + " cannot be saved, altered, cancelled or deleted.");
+}
+
+void requireScreen(const Session& session, const std::vector<std::string>& screens) {
+  if (session.isAdmin()) return;
+  const json permissions = objectOf(session.permissions_json);
+  const auto granted = permissions.find("screens");
+  if (granted == permissions.end() || !granted->is_array()) return;
+  for (const auto& screen : *granted) {
+    if (screen.is_string() && std::find(screens.begin(), screens.end(), screen.get<std::string>()) != screens.end()) {
+      return;
+    }
+  }
+  throw UserError(UserError::Kind::Forbidden, "You do not have access to this voucher screen. Ask an Admin.");
+}
+
+std::vector<std::string> screensOfVoucherType(const std::string& parent_type) {
+  std::string screen;
+  for (const char c : parent_type) {
+    if (c != ' ') screen += c;
+  }
+  if (parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
+      parent_type == "Debit Note") {
+    return {screen, "Acc" + screen, "Accounting" + screen};
+  }
+  return {screen};
+}
+
+void logVoucherChange(store::Database& db, const Session& session, const std::string& action,
+                      std::int64_t voucher_id, const std::string& vch_type, const std::string& vch_no,
+                      const json& before, const json& after) {
+  store::EditLogEntry entry;
+  entry.at = nowStamp();
+  entry.username = session.user;
+  entry.action = action;
+  entry.entity_id = voucher_id;
+  entry.vch_type = vch_type;
+  entry.vch_no = vch_no;
+  entry.before_json = before.dump();
+  entry.after_json = after.dump();
+  store::appendEditLog(db, entry);
+}
+
+json VoucherService::load(std::int64_t company_id, const std::string& reference, const std::string& type) const {
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader(
+      [&](store::Database& db) { return voucherRecord(db, resolveVoucherReference(db, reference, type)); });
+}
+
+json VoucherService::printData(std::int64_t company_id, const std::string& reference, const std::string& type) const {
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader([&](store::Database& db) {
+    const auto voucher_id = resolveVoucherReference(db, reference, type);
+    json invoice = voucherRecord(db, voucher_id);
+    json items = invoice["items"];
+    invoice.erase("items");
+    const auto voucher = store::findVoucher(db, voucher_id);
+    const json party = objectOf(voucher->party_extra_json);
+
+    invoice["invoice_number"] = voucher->vch_no;
+    invoice["invoice_date"] = voucher->date;
+    for (const char* field : {"address", "city", "pincode", "mobile_no", "phone", "email", "gstin"}) {
+      if (!invoice.contains(field) || textOf(invoice, field).empty()) invoice[field] = textOf(party, field);
+    }
+    if (textOf(invoice, "gst_no").empty()) invoice["gst_no"] = textOf(party, "gstin");
+
+    // Documents with lines print the buyer as ledger_name; a voucher sheet
+    // (receipt, payment...) prints its cash or bank account there, which
+    // an accounting voucher keeps as secondary_ledger_id in its extra.
+    const auto postings = store::voucherPostings(db, voucher_id);
+    if (!items.empty()) {
+      invoice["ledger_name"] = voucher->party_name;
+    } else if (!invoice.contains("ledger_name")) {
+      std::string account;
+      if (invoice.contains("secondary_ledger_id")) {
+        const auto id = invoice["secondary_ledger_id"];
+        const auto ledger_id = id.is_number_integer() ? id.get<std::int64_t>()
+                               : id.is_string()       ? std::atoll(id.get<std::string>().c_str())
+                                                      : 0;
+        if (const auto ledger = store::findLedger(db, ledger_id)) account = ledger->name;
+      }
+      invoice["ledger_name"] = account;
+      invoice["account_name"] = account;
+    }
+
+    // Totals from the stored lines, as the document was saved.
+    std::int64_t taxable = 0, cgst = 0, sgst = 0, igst = 0;
+    for (const auto& line : store::voucherLines(db, voucher_id)) {
+      taxable += line.taxable_paise;
+      if (line.is_rcm) continue;
+      cgst += line.cgst_paise;
+      sgst += line.sgst_paise;
+      igst += line.igst_paise;
+    }
+    invoice["taxable_value"] = rupees(taxable);
+    invoice["cgst_amount"] = rupees(cgst);
+    invoice["sgst_amount"] = rupees(sgst);
+    invoice["igst_amount"] = rupees(igst);
+    invoice["tax_amount"] = rupees(cgst + sgst + igst);
+    invoice["round_off"] = items.empty() ? 0.0 : rupees(voucher->total_paise - (taxable + cgst + sgst + igst));
+    invoice["is_local"] = igst == 0;
+    invoice["companyInfo"] = profileRecord(0, store::readAllCompanyInfo(db));
+    invoice["companyInfo"].erase("company_id");
+    return json{{"invoice", invoice}, {"items", items}};
+  });
+}
+
+std::string VoucherService::cancel(std::int64_t company_id, const Session& session, const std::string& reference,
+                                   const std::string& type) {
+  requireEditRight(session, EditRight::Edit);
+  const auto company = openCompany(databases_, company_id);
+  return company->withWriter([&](store::Database& db) {
+    const auto voucher_id = resolveVoucherReference(db, reference, type);
+    const auto voucher = store::findVoucher(db, voucher_id);
+    requireScreen(session, screensOfVoucherType(voucher->parent_type));
+    if (voucher->status == "cancelled") refuseInput("Voucher " + voucher->vch_no + " is already cancelled.");
+    requireUnlockedDate(db, voucher->date);
+    const json before = voucherRecord(db, voucher_id);
+    store::setVoucherStatus(db, voucher_id, "cancelled");
+    logVoucherChange(db, session, "cancel", voucher_id, voucher->type_name, voucher->vch_no, before,
+                     voucherRecord(db, voucher_id));
+    return "Voucher " + voucher->vch_no + " cancelled. Its number stays in the register; its amounts and stock no "
+           "longer count.";
+  });
+}
+
+std::string VoucherService::remove(std::int64_t company_id, const Session& session, const std::string& reference,
+                                   const std::string& type) {
+  requireEditRight(session, EditRight::Delete);
+  const auto company = openCompany(databases_, company_id);
+  return company->withWriter([&](store::Database& db) {
+    const auto voucher_id = resolveVoucherReference(db, reference, type);
+    const auto voucher = store::findVoucher(db, voucher_id);
+    requireScreen(session, screensOfVoucherType(voucher->parent_type));
+    requireUnlockedDate(db, voucher->date);
+    const json before = voucherRecord(db, voucher_id);
+    store::deleteVoucher(db, voucher_id);
+    logVoucherChange(db, session, "delete", voucher_id, voucher->type_name, voucher->vch_no, before, nullptr);
+    return "Voucher " + voucher->vch_no + " deleted.";
+  });
+}
+
+}  // namespace tavrello::app

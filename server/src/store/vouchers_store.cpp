@@ -1,0 +1,233 @@
+#include "store/vouchers_store.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace tavrello::store {
+namespace {
+
+constexpr std::string_view kVoucherSelect =
+    "SELECT v.voucher_id, v.voucher_type_id, t.name, t.parent_type, v.vch_no, v.date, v.hub_id, v.status, v.extra, "
+    "v.party_ledger_id, l.name, l.extra, v.total_paise, v.narration, v.place_of_supply, v.created_by, v.created_at, "
+    "v.updated_at FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
+    "LEFT JOIN ledgers l ON l.ledger_id = v.party_ledger_id ";
+
+StoredVoucher readVoucher(const Statement& row) {
+  StoredVoucher v;
+  v.voucher_id = row.columnInt64(0);
+  v.voucher_type_id = row.columnInt64(1);
+  v.type_name = row.columnText(2);
+  v.parent_type = row.columnText(3);
+  v.vch_no = row.columnText(4);
+  v.date = row.columnText(5);
+  if (!row.columnIsNull(6)) v.hub_id = row.columnInt64(6);
+  v.status = row.columnText(7);
+  v.extra_json = row.columnText(8);
+  if (!row.columnIsNull(9)) v.party_ledger_id = row.columnInt64(9);
+  v.party_name = row.columnIsNull(10) ? "" : row.columnText(10);
+  v.party_extra_json = row.columnIsNull(11) ? "{}" : row.columnText(11);
+  v.total_paise = row.columnInt64(12);
+  v.narration = row.columnText(13);
+  v.place_of_supply = row.columnText(14);
+  v.created_by = row.columnText(15);
+  v.created_at = row.columnText(16);
+  v.updated_at = row.columnText(17);
+  return v;
+}
+
+// "?1, ?2, ..." for a list of ids bound after `first` other parameters.
+std::string placeholders(std::size_t count, int first) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) text += ", ";
+    text += "?" + std::to_string(first + static_cast<int>(i));
+  }
+  return text;
+}
+
+std::set<std::string> columnsOf(Database& db, const std::string& table) {
+  std::set<std::string> columns;
+  auto query = db.prepare("SELECT name FROM pragma_table_info(?1)");
+  query.bindAll(table);
+  while (query.step()) columns.insert(query.columnText(0));
+  return columns;
+}
+
+std::string firstPresent(const std::set<std::string>& columns, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (columns.count(name)) return name;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id) {
+  auto& query = db.cached(std::string(kVoucherSelect) + "WHERE v.voucher_id = ?1");
+  query.bindAll(voucher_id);
+  std::optional<StoredVoucher> found;
+  if (query.step()) found = readVoucher(query);
+  query.reset();
+  return found;
+}
+
+std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id) {
+  std::vector<DocumentLine> lines;
+  auto& query = db.cached(
+      "SELECT kind, item_id, ledger_id, name, description, hsn_code, unit, qty_milli, rate_centipaise, discount_centi, "
+      "gst_rate_centi, taxable_paise, cgst_paise, sgst_paise, igst_paise, cess_paise, is_rcm, extra "
+      "FROM voucher_lines WHERE voucher_id = ?1 ORDER BY line_no");
+  query.bindAll(voucher_id);
+  while (query.step()) {
+    DocumentLine line;
+    line.kind = query.columnText(0);
+    if (!query.columnIsNull(1)) line.item_id = query.columnInt64(1);
+    if (!query.columnIsNull(2)) line.ledger_id = query.columnInt64(2);
+    line.name = query.columnText(3);
+    line.description = query.columnText(4);
+    line.hsn_code = query.columnText(5);
+    line.unit = query.columnText(6);
+    line.qty_milli = query.columnInt64(7);
+    line.rate_centipaise = query.columnInt64(8);
+    line.discount_centi = query.columnInt64(9);
+    line.gst_rate_centi = query.columnInt64(10);
+    line.taxable_paise = query.columnInt64(11);
+    line.cgst_paise = query.columnInt64(12);
+    line.sgst_paise = query.columnInt64(13);
+    line.igst_paise = query.columnInt64(14);
+    line.cess_paise = query.columnInt64(15);
+    line.is_rcm = query.columnInt64(16) != 0;
+    line.extra_json = query.columnText(17);
+    lines.push_back(std::move(line));
+  }
+  query.reset();
+  return lines;
+}
+
+std::vector<StoredPosting> voucherPostings(Database& db, std::int64_t voucher_id) {
+  std::vector<StoredPosting> postings;
+  auto& query = db.cached(
+      "SELECT p.ledger_id, l.name, COALESCE(g.name, ''), p.amount_paise FROM postings p "
+      "JOIN ledgers l ON l.ledger_id = p.ledger_id LEFT JOIN account_groups g ON g.group_id = l.group_id "
+      "WHERE p.voucher_id = ?1 ORDER BY p.posting_id");
+  query.bindAll(voucher_id);
+  while (query.step()) {
+    postings.push_back({query.columnInt64(0), query.columnText(1), query.columnText(2), query.columnInt64(3)});
+  }
+  query.reset();
+  return postings;
+}
+
+std::vector<BillRef> voucherBillRefs(Database& db, std::int64_t voucher_id) {
+  std::vector<BillRef> refs;
+  auto& query = db.cached(
+      "SELECT ledger_id, ref_type, ref_no, due_date, amount_paise FROM bill_refs WHERE voucher_id = ?1 "
+      "ORDER BY bill_ref_id");
+  query.bindAll(voucher_id);
+  while (query.step()) {
+    refs.push_back({query.columnInt64(0), query.columnText(1), query.columnText(2), query.columnText(3),
+                    query.columnInt64(4)});
+  }
+  query.reset();
+  return refs;
+}
+
+std::vector<MovementLine> voucherMovements(Database& db, std::int64_t voucher_id) {
+  std::vector<MovementLine> movements;
+  auto& query = db.cached(
+      "SELECT item_id, hub_id, batch, qty_milli, value_paise FROM stock_movements WHERE voucher_id = ?1 "
+      "ORDER BY movement_id");
+  query.bindAll(voucher_id);
+  while (query.step()) {
+    movements.push_back({query.columnInt64(0), query.columnInt64(1), query.columnText(2), query.columnInt64(3),
+                         query.columnInt64(4)});
+  }
+  query.reset();
+  return movements;
+}
+
+std::optional<std::int64_t> voucherIdByNumber(Database& db, const std::string& vch_no,
+                                              const std::vector<std::int64_t>& voucher_type_ids) {
+  if (voucher_type_ids.empty()) return std::nullopt;
+  auto query = db.prepare("SELECT voucher_id FROM vouchers WHERE vch_no = ?1 AND voucher_type_id IN (" +
+                          placeholders(voucher_type_ids.size(), 2) + ") ORDER BY date DESC, voucher_id DESC LIMIT 1");
+  query.bind(1, vch_no);
+  for (std::size_t i = 0; i < voucher_type_ids.size(); ++i) query.bind(static_cast<int>(i) + 2, voucher_type_ids[i]);
+  if (!query.step()) return std::nullopt;
+  return query.columnInt64(0);
+}
+
+bool voucherNumberTaken(Database& db, std::int64_t voucher_type_id, const std::string& vch_no,
+                        const std::string& from, const std::string& to, std::int64_t except_voucher_id) {
+  // vouchers_by_number finds the few rows with this number (as typed, or
+  // in capitals or small letters: "inv/7" and "INV/7" are one number to a
+  // reader); the rest is a filter over them.
+  auto& query = db.cached(
+      "SELECT 1 FROM vouchers WHERE vch_no IN (?1, upper(?1), lower(?1)) AND voucher_type_id = ?2 AND voucher_id <> ?3 "
+      "AND (?4 = '' OR date >= ?4) AND (?5 = '' OR date <= ?5) LIMIT 1");
+  query.bindAll(vch_no, voucher_type_id, except_voucher_id, from, to);
+  const bool taken = query.step();
+  query.reset();
+  return taken;
+}
+
+bool hubExists(Database& db, std::int64_t hub_id) {
+  auto& query = db.cached("SELECT 1 FROM hubs WHERE hub_id = ?1");
+  query.bindAll(hub_id);
+  const bool found = query.step();
+  query.reset();
+  return found;
+}
+
+std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id, std::int64_t item_id,
+                                     const std::vector<std::int64_t>& voucher_type_ids) {
+  if (voucher_type_ids.empty()) return std::nullopt;
+  // The party's vouchers (vouchers_by_party, newest first), then their
+  // lines of the item.
+  auto query = db.prepare(
+      "SELECT vl.rate_centipaise, vl.discount_centi FROM vouchers v "
+      "JOIN voucher_lines vl ON vl.voucher_id = v.voucher_id AND vl.kind = 'item' AND vl.item_id = ?2 "
+      "WHERE v.party_ledger_id = ?1 AND v.status = 'normal' AND v.voucher_type_id IN (" +
+      placeholders(voucher_type_ids.size(), 3) + ") ORDER BY v.date DESC, v.voucher_id DESC, vl.line_no DESC LIMIT 1");
+  query.bind(1, party_ledger_id);
+  query.bind(2, item_id);
+  for (std::size_t i = 0; i < voucher_type_ids.size(); ++i) query.bind(static_cast<int>(i) + 3, voucher_type_ids[i]);
+  if (!query.step()) return std::nullopt;
+  return LineRate{query.columnInt64(0), query.columnInt64(1)};
+}
+
+std::optional<PriceListRate> priceListRate(Database& db, const std::string& price_level, std::int64_t item_id,
+                                           const std::string& date) {
+  // Price lists are kept by another part of the program, which may not
+  // exist in this company file yet; the table's columns are looked up, not
+  // assumed, so the rate is found whichever of the usual names it uses.
+  const auto columns = columnsOf(db, "price_list_rates");
+  if (columns.empty() || !columns.count("item_id")) return std::nullopt;
+  const auto level = firstPresent(columns, {"price_level", "level_name"});
+  const auto rate_paise = firstPresent(columns, {"rate_paise", "custom_rate_paise"});
+  const auto rate_rupees = firstPresent(columns, {"custom_rate", "rate"});
+  const auto discount_centi = firstPresent(columns, {"discount_centi"});
+  const auto discount = firstPresent(columns, {"discount", "discount_percent"});
+  const auto applicable = firstPresent(columns, {"applicable_date", "applicable_from"});
+  if (level.empty() || (rate_paise.empty() && rate_rupees.empty())) return std::nullopt;
+
+  const std::string rate_sql = !rate_paise.empty() ? "\"" + rate_paise + "\" / 100.0" : "\"" + rate_rupees + "\"";
+  const std::string discount_sql = !discount_centi.empty() ? "\"" + discount_centi + "\" / 100.0"
+                                   : !discount.empty()     ? "\"" + discount + "\""
+                                                           : "0";
+  std::string sql = "SELECT " + rate_sql + ", " + discount_sql + " FROM price_list_rates WHERE item_id = ?1 AND \"" +
+                    level + "\" = ?2 COLLATE NOCASE";
+  if (!applicable.empty()) {
+    sql += " AND (\"" + applicable + "\" IS NULL OR \"" + applicable + "\" = '' OR substr(\"" + applicable +
+           "\", 1, 10) <= ?3) ORDER BY \"" + applicable + "\" DESC";
+  } else {
+    sql += " AND ?3 = ?3";
+  }
+  sql += " LIMIT 1";
+  auto query = db.prepare(sql);
+  query.bindAll(item_id, price_level, date);
+  if (!query.step() || query.columnIsNull(0)) return std::nullopt;
+  return PriceListRate{query.columnDouble(0), query.columnIsNull(1) ? 0.0 : query.columnDouble(1)};
+}
+
+}  // namespace tavrello::store

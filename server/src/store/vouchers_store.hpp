@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/books_store.hpp"
+#include "store/sqlite.hpp"
+
+namespace tavrello::store {
+
+// Reading stored vouchers back: the header with its type and party, the
+// document lines, postings and bill references; finding a voucher by its
+// number; the facts an invoice save checks (number taken, hub known) and
+// the rates a new line may start from.
+
+struct StoredVoucher {
+  std::int64_t voucher_id = 0;
+  std::int64_t voucher_type_id = 0;
+  std::string type_name;
+  std::string parent_type;
+  std::string vch_no;
+  std::string date;
+  std::optional<std::int64_t> hub_id;
+  std::string status;
+  std::string extra_json = "{}";
+  std::optional<std::int64_t> party_ledger_id;
+  std::string party_name;        // empty without party
+  std::string party_extra_json;  // the party ledger's extra record ("{}" without party)
+  std::int64_t total_paise = 0;
+  std::string narration;
+  std::string place_of_supply;
+  std::string created_by;
+  std::string created_at;
+  std::string updated_at;
+};
+
+struct StoredPosting {
+  std::int64_t ledger_id = 0;
+  std::string ledger_name;
+  std::string group_name;
+  std::int64_t amount_paise = 0;
+};
+
+std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id);
+std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id);
+std::vector<StoredPosting> voucherPostings(Database& db, std::int64_t voucher_id);
+std::vector<BillRef> voucherBillRefs(Database& db, std::int64_t voucher_id);
+std::vector<MovementLine> voucherMovements(Database& db, std::int64_t voucher_id);
+
+// The voucher numbered `vch_no` among the vouchers of the types
+// `voucher_type_ids`; the latest dated (then the latest stored) when
+// several financial years share the number.
+std::optional<std::int64_t> voucherIdByNumber(Database& db, const std::string& vch_no,
+                                              const std::vector<std::int64_t>& voucher_type_ids);
+
+// Whether a voucher of the type, other than `except_voucher_id`, already
+// carries the number (as given, or in capitals or small letters) in [from, to] (open ends when
+// empty).
+bool voucherNumberTaken(Database& db, std::int64_t voucher_type_id, const std::string& vch_no,
+                        const std::string& from, const std::string& to, std::int64_t except_voucher_id);
+
+bool hubExists(Database& db, std::int64_t hub_id);
+
+// The rate and discount of the party's latest goods line of the item on a
+// voucher of one of the types (normal vouchers only).
+struct LineRate {
+  std::int64_t rate_centipaise = 0;
+  std::int64_t discount_centi = 0;
+};
+std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id, std::int64_t item_id,
+                                     const std::vector<std::int64_t>& voucher_type_ids);
+
+// The price list's rate of the item at the price level on `date`: the row
+// with the latest applicable date on or before it. Absent when the company
+// file has no price lists yet, or no rate for the item at that level.
+struct PriceListRate {
+  double rate_rupees = 0;
+  double discount_percent = 0;
+};
+std::optional<PriceListRate> priceListRate(Database& db, const std::string& price_level, std::int64_t item_id,
+                                           const std::string& date);
+
+}  // namespace tavrello::store
