@@ -20,6 +20,10 @@
 #include "app/settings_service.hpp"
 #include "app/smart_service.hpp"
 #include "app/user_service.hpp"
+#include "app/eway_service.hpp"
+#include "app/statement_mail.hpp"
+#include "app/voice_entry.hpp"
+#include "app/whatsapp_service.hpp"
 #include "platform/installation.hpp"
 #include "store/company_database.hpp"
 
@@ -55,6 +59,12 @@ struct Services {
   LedgerStatementService ledger_statement;
   BusinessAlerts alerts;
 
+  // Outside services: mail, WhatsApp, e-way bill portal, dictation.
+  StatementMail statement_mail;
+  WhatsAppService whatsapp;
+  EwayService eway;
+  VoiceEntry voice_entry;
+
   Services(const ServicePlaces& places, platform::Installation installation)
       : data_dir(places.data_dir),
         secrets_key(std::move(installation.secrets_key)),
@@ -73,7 +83,11 @@ struct Services {
         dashboard(databases),
         daybook(databases),
         ledger_statement(databases),
-        alerts(databases) {}
+        alerts(databases),
+        statement_mail(settings, company, plainSmtpRequestedForTests()),
+        whatsapp(settings, company),
+        eway(settings, company),
+        voice_entry(settings, masters) {}
 };
 
 }  // namespace tavrello::app

@@ -49,6 +49,15 @@ nlohmann::json SettingsService::publicRecord(std::int64_t company_id) const {
   return {{"darkMode", dark != record.end() && dark->is_boolean() ? dark->get<bool>() : false}};
 }
 
+std::string SettingsService::openedSecret(std::int64_t company_id, const std::string& name) const {
+  const nlohmann::json record = storedRecord(company_id);
+  const auto it = record.find(name);
+  if (it == record.end() || !it->is_string()) return "";
+  const auto& text = it->get_ref<const std::string&>();
+  if (!platform::looksSealed(text)) return text;
+  return platform::openSecret(secrets_key_, text).value_or("");
+}
+
 nlohmann::json SettingsService::sealSecrets(const nlohmann::json& record, const nlohmann::json& stored) const {
   nlohmann::json sealed = nlohmann::json::object();
   for (const auto& [name, value] : record.items()) {

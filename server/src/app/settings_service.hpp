@@ -37,6 +37,11 @@ class SettingsService {
   // UserError.
   void save(std::int64_t company_id, const nlohmann::json& record);
 
+  // A stored secret in clear, for the server's own calls to an outside
+  // service (mail, WhatsApp, portals); never answered to a client. Empty
+  // when unset or when it cannot be opened (sealed under another key).
+  std::string openedSecret(std::int64_t company_id, const std::string& name) const;
+
   // Sealed form of a record for storing in a new company file.
   nlohmann::json sealSecrets(const nlohmann::json& record, const nlohmann::json& stored) const;
 

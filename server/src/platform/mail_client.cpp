@@ -121,6 +121,9 @@ class SmtpSender final : public MailSender {
 
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    if (account_.host == "localhost" || account_.host == "::1" || account_.host.starts_with("127.")) {
+      curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");  // this machine: never through a proxy
+    }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, kSendTimeoutSeconds);

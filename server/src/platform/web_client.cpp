@@ -104,6 +104,10 @@ WebAnswer postJson(const WebRequest& request, std::string_view service_name) {
   curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  // A service on this machine is reached directly, never through a proxy
+  // that the environment names for the internet.
+  const std::string lower = lowerAscii(request.url);
+  if (lower.starts_with("http://")) curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT, request.timeout_seconds);
