@@ -232,6 +232,13 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     await invoice.type('5');
     assert.equal((await invoice.totals())['Add: Input CGST:'], '₹ 4.75');
     await keepScreenshot(page, 'invoice-purchase-dark');
+    await invoice.button('🚚 Dispatch, Order & Consignee Details').click();
+    const dispatch = page.getByRole('dialog', { name: '🚚 Dispatch, Order & Consignee Details' });
+    await dispatch.getByLabel('E-Way Bill Mode').selectOption('Manual');
+    await dispatch.getByLabel('E-Way Bill No.').fill('441000987654');
+    await keepScreenshot(page, 'invoice-dispatch-dark');
+    await dispatch.getByRole('button', { name: 'Save & Close' }).click();
+    await invoice.field('Qty', 0).focus();
     await invoice.saveByKeyboard();
     await dialogs.waitFor(1);
     await invoice.nextVoucherNo(number);
@@ -241,6 +248,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     const saved = await serverCall('GET', `/api/vouchers/${encodeURIComponent(entry.unique_id)}?type=Purchase&company_id=${companyId}`, token);
     assert.equal(saved.success, true, saved.message);
     assert.equal(saved.data.vendor_bill_no ?? saved.data.supplier_invoice_no, 'MS/88');
+    assert.equal(saved.data.eway_bill_no, '441000987654');
   });
 
   for (const { blocked, message } of [
