@@ -93,6 +93,12 @@ function utcDay(value: unknown): string {
   return Number.isNaN(date.getTime()) ? text.slice(0, 10) : date.toISOString().slice(0, 10);
 }
 
+/** The first of the values that holds text; empty when none does. */
+function firstText(...values: unknown[]): string {
+  for (const value of values) if (textOf(value).trim() !== '') return textOf(value);
+  return '';
+}
+
 function initialItemLines(): ItemLine[] {
   return [blankItemLine()];
 }
@@ -256,13 +262,13 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         if (answer.success !== true || !saved || typeof saved !== 'object') return;
         const voucher = saved as Record<string, unknown>;
         if (!mounted.current) return;
-        setVchNo(textOf(voucher.vch_no ?? voucher.invoice_number ?? voucher.supplier_invoice_no ?? ''));
-        const savedType = textOf(voucher.vch_type) || documentType;
+        setVchNo(firstText(voucher.vch_no, voucher.invoice_number, voucher.supplier_invoice_no));
+        const savedType = firstText(voucher.vch_type) || documentType;
         setCurrentType(records.find((record) => record.name === savedType) ?? { name: savedType });
-        const date = voucher.vch_date ?? voucher.invoice_date ?? voucher.purchase_date;
+        const date = firstText(voucher.vch_date, voucher.invoice_date, voucher.purchase_date);
         if (date) setVchDate(utcDay(date));
 
-        let name = textOf(voucher.party_name ?? voucher.supplier_name ?? voucher.ledger_name ?? '');
+        let name = firstText(voucher.party_name, voucher.supplier_name, voucher.ledger_name);
         const partyId = voucher.ledger_id ?? voucher.supplier_id;
         if (!name && partyId !== undefined && partyId !== null) {
           const fresh = calls.recordsOf<PartyLedger>(await calls.loadLedgers(calls.activeCompanyId()));
@@ -274,7 +280,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         setPartyText(name);
         setParty(null);
         setPartyState(textOf(voucher.state) || homeRef.current.name);
-        setSupplierBillNo(textOf(voucher.vendor_bill_no ?? voucher.supplier_invoice_no ?? ''));
+        setSupplierBillNo(firstText(voucher.vendor_bill_no, voucher.supplier_invoice_no));
         if (voucher.vendor_bill_date) setSupplierBillDate(textOf(voucher.vendor_bill_date).slice(0, 10));
         if (voucher.narration !== undefined && voucher.narration !== null) setNarration(textOf(voucher.narration));
         const loaded = linesFromSavedItems(calls.listFromMaybeJson(voucher.items), 'Item');
@@ -290,7 +296,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     [documentType],
   );
 
-  /** A fresh new invoice; the voucher date stays when `keepDate` (after a save). */
+  /** A fresh new invoice of a type; the voucher date is the caller's (it stays after a save). */
   const resetForNew = (record: InvoiceVoucherType, date: string) => {
     setPartyText('');
     setParty(null);
