@@ -33,6 +33,13 @@ const COMPANY = {
 // The e-invoice portal's signed QR is a long signed text; this stands in for one.
 const SIGNED_QR = `eyJhbGciOiJSUzI1NiJ9.${'eyJTZWxsZXJHc3RpbiI6IjIzQUFLRk4xMjM0TTFaOCJ9'.repeat(6)}.c2lnbmF0dXJl`;
 
+/** Today as the page's day book and period see it (the local calendar day). */
+function today() {
+  const now = new Date();
+  const two = (value) => String(value).padStart(2, '0');
+  return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+}
+
 async function serverCall(method, path, token, body) {
   const response = await fetch(`http://127.0.0.1:${SERVER_PORT}${path}`, {
     method,
@@ -73,11 +80,11 @@ async function saveInterstateInvoice(companyId, token) {
     ledger_id: party.data?.ledger_id ?? party.ledger_id ?? null,
     vendor_bill_no: '',
     supplier_invoice_no: '',
-    vendor_bill_date: '2025-08-14',
+    vendor_bill_date: today(),
     gst_no: '24AABCP4321K1Z3',
     // 450 and 400 of goods carry the 140 of freight: taxable 990, IGST 26.21 + 83.86.
     total_amount: 1100,
-    voucher_date: '2025-08-14',
+    voucher_date: today(),
     dispatch_doc_no: 'DN-77',
     dispatched_through: 'VRL Logistics',
     destination: 'Anand',
@@ -85,7 +92,7 @@ async function saveInterstateInvoice(companyId, token) {
     lr_rr_no: 'LR-55821',
     payment_terms: '30 Days',
     buyer_order_no: 'PO-2231',
-    buyer_order_date: '2025-08-10',
+    buyer_order_date: today(),
     terms_of_delivery: '',
     consignee_name: '',
     consignee_address: '',
@@ -202,6 +209,8 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     assert.match(sheet, /State: Madhya Pradesh \(23\)/);
     assert.match(sheet, /GSTIN\/UIN: 23AAKFN1234M1Z8/);
     assert.match(sheet, /E-Way Bill No: 331009876543/);
+    const [year, month, day] = today().split('-');
+    assert.match(sheet, new RegExp(`Invoice No\\.\\s*${vchNo.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\s*Dated\\s*${Number(day)}/${Number(month)}/${year}`));
     assert.match(sheet, /Bank Name: State Bank of India/);
     assert.doesNotMatch(sheet, /Auto-System-Entry/);
 
