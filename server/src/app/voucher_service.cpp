@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "app/accounting_voucher_service.hpp"
 #include "app/company_profile.hpp"
 #include "app/edit_rights.hpp"
 #include "app/open_company.hpp"
@@ -232,7 +233,6 @@ json VoucherService::printData(std::int64_t company_id, const std::string& refer
     // Documents with lines print the buyer as ledger_name; a voucher sheet
     // (receipt, payment...) prints its cash or bank account there, which
     // an accounting voucher keeps as secondary_ledger_id in its extra.
-    const auto postings = store::voucherPostings(db, voucher_id);
     if (!items.empty()) {
       invoice["ledger_name"] = voucher->party_name;
     } else if (!invoice.contains("ledger_name")) {
@@ -266,6 +266,12 @@ json VoucherService::printData(std::int64_t company_id, const std::string& refer
     invoice["is_local"] = igst == 0;
     invoice["companyInfo"] = profileRecord(0, store::readAllCompanyInfo(db));
     invoice["companyInfo"].erase("company_id");
+    // A voucher of the accounting entry names its own Dr and Cr accounts
+    // and its lump-sum line.
+    if (const auto accounting = accountingVoucherPrint(db, voucher_id)) {
+      invoice.update((*accounting)["invoice"]);
+      items = (*accounting)["items"];
+    }
     return json{{"invoice", invoice}, {"items", items}};
   });
 }

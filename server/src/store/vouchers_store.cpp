@@ -104,7 +104,7 @@ std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id) {
   return lines;
 }
 
-std::vector<StoredPosting> voucherPostings(Database& db, std::int64_t voucher_id) {
+std::vector<StoredPosting> postingsWithLedgers(Database& db, std::int64_t voucher_id) {
   std::vector<StoredPosting> postings;
   auto& query = db.cached(
       "SELECT p.ledger_id, l.name, COALESCE(g.name, ''), p.amount_paise FROM postings p "

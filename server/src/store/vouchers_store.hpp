@@ -45,7 +45,7 @@ struct StoredPosting {
 
 std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id);
 std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id);
-std::vector<StoredPosting> voucherPostings(Database& db, std::int64_t voucher_id);
+std::vector<StoredPosting> postingsWithLedgers(Database& db, std::int64_t voucher_id);
 std::vector<BillRef> voucherBillRefs(Database& db, std::int64_t voucher_id);
 std::vector<MovementLine> voucherMovements(Database& db, std::int64_t voucher_id);
 
