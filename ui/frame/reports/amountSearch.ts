@@ -59,9 +59,28 @@ export function amountSearch(search: string, options: AmountSearchOptions = {}):
   if (options.everyWord) {
     const words = query.split(/\s+/);
     return (line) => {
-      const combined = line.texts.join(' ').toLowerCase();
+      const combined = lowerJoined(line, ' ');
       return words.every((word) => combined.includes(word));
     };
   }
-  return (line) => line.texts.some((text) => text.toLowerCase().includes(query));
+  // Fields joined by a character no typed text holds: finding the text in
+  // the joined string is finding it inside one field.
+  return (line) => lowerJoined(line, '\u0000').includes(query);
+}
+
+const joinedTexts = new WeakMap<SearchableLine, Map<string, string>>();
+
+/** The line's texts lower-cased and joined, kept with the line for the next keystroke. */
+function lowerJoined(line: SearchableLine, separator: string): string {
+  let bySeparator = joinedTexts.get(line);
+  if (!bySeparator) {
+    bySeparator = new Map();
+    joinedTexts.set(line, bySeparator);
+  }
+  let joined = bySeparator.get(separator);
+  if (joined === undefined) {
+    joined = line.texts.join(separator).toLowerCase();
+    bySeparator.set(separator, joined);
+  }
+  return joined;
 }

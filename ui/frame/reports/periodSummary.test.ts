@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { bucketOf, periodSummary, summaryTotals, type SummaryPeriod } from './periodSummary';
+import { bucketKey, bucketOf, periodSummary, summaryTotals, type SummaryPeriod } from './periodSummary';
 
 interface Line {
   date: string;
@@ -31,6 +31,7 @@ describe('bucketOf', () => {
     [{ year: 2025, month: 1, day: 5 }, 'Quarterly', 'Q4 (Jan-Mar) 2025', '2025-Q4', '2025-01-01', '2025-03-31'],
   ] as const)('%j by %s is %s', (day, period, name, key, firstDate, lastDate) => {
     expect(bucketOf(day, period)).toEqual({ name, key, firstDate, lastDate });
+    expect(bucketKey(day, period)).toBe(key);
   });
 });
 

@@ -66,6 +66,14 @@ export function bucketOf(day: DayParts, period: SummaryPeriod): BucketIdentity {
   };
 }
 
+/** The bucket's key alone (what `bucketOf` gives as `key`), cheap enough for every line. */
+export function bucketKey({ year, month, day }: DayParts, period: SummaryPeriod): string {
+  const pad = (value: number) => String(value).padStart(2, '0');
+  if (period === 'Daily') return `${year}-${pad(month)}-${pad(day)}`;
+  if (period === 'Monthly') return `${year}-${pad(month)}`;
+  return `${year}-Q${month >= 4 ? Math.floor((month - 4) / 3) + 1 : 4}`;
+}
+
 export interface SummarySource<T> {
   period: SummaryPeriod;
   /** Signed opening balance (debit positive). */
@@ -81,11 +89,12 @@ export function periodSummary<T>(lines: readonly T[], source: SummarySource<T>):
   for (const line of lines) {
     const day = parseReportDate(source.dateOf(line));
     if (!day) continue;
-    const identity = bucketOf(day, source.period);
-    let bucket = buckets.get(identity.key);
+    // The name is formatted once per bucket, not once per line.
+    const key = bucketKey(day, source.period);
+    let bucket = buckets.get(key);
     if (!bucket) {
-      bucket = { ...identity, count: 0, inward: 0, outward: 0, closing: 0, side: 'Dr' };
-      buckets.set(identity.key, bucket);
+      bucket = { ...bucketOf(day, source.period), count: 0, inward: 0, outward: 0, closing: 0, side: 'Dr' };
+      buckets.set(key, bucket);
     }
     bucket.count += 1;
     bucket.inward += source.inwardOf(line);

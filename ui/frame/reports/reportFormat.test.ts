@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { amountText, balanceText, hyphenDate, parseReportDate, shortDate, signedBalance } from './reportFormat';
+import { formatIndianAmount } from '../widgets/indianNumber';
+import { amountText, balanceText, hyphenDate, indianAmount, parseReportDate, shortDate, signedBalance } from './reportFormat';
 
 describe('report texts', () => {
   it.each([
@@ -11,6 +12,13 @@ describe('report texts', () => {
   ])('amount %j shows %s', (value, expected) => {
     expect(amountText(value)).toBe(expected);
   });
+
+  it.each([0, 0.005, 0.125, 0.994, 0.995, 1.005, 7, 99.999, 999.99, 999.995, 1000, 12345.675, 100000, 123456.5, 9876543.21, 12345678901.1, 9999999999999.99, 1e15, 2.5e-7])(
+    'writes %d exactly as the en-IN number format does',
+    (value) => {
+      expect(indianAmount(value)).toBe(formatIndianAmount(value));
+    },
+  );
 
   it.each([
     [0, '0.00 Dr'],
@@ -44,6 +52,7 @@ describe('report texts', () => {
   it.each([
     ['2024-04-01', '1/4/2024', '1-Apr-24'],
     ['2025-12-31T18:30:00Z', '31/12/2025', '31-Dec-25'],
+    ['April 5, 2025', '5/4/2025', '5-Apr-25'],
     ['-', '-', '-'],
   ])('%s shows %s and %s', (text, short, hyphen) => {
     expect(shortDate(text)).toBe(short);

@@ -6,9 +6,30 @@ import { amountValue, formatIndianAmount } from '../widgets/indianNumber';
 
 export type BalanceSide = 'Dr' | 'Cr';
 
+/**
+ * A non-negative amount in Indian grouping with two decimals (1,23,456.50),
+ * the same text as the en-IN number format gives. Written out by hand
+ * because a report formats every line of a book on each fetch, and the
+ * locale formatter costs many times more per call.
+ */
+export function indianAmount(value: number): string {
+  // Like the locale formatter, round the shortest decimal form of the number
+  // half away from zero (1.005 gives 1.01), not its binary expansion.
+  const shortest = String(value);
+  if (!Number.isFinite(value) || value < 0 || value >= 1e13 || shortest.includes('e')) return formatIndianAmount(value);
+  const [whole, fraction = ''] = shortest.split('.');
+  const carry = fraction.length > 2 && fraction[2] >= '5' ? 1 : 0;
+  const cents = Number(whole + fraction.slice(0, 2).padEnd(2, '0')) + carry;
+  const rupees = String(Math.floor(cents / 100));
+  const paise = String(cents % 100).padStart(2, '0');
+  if (rupees.length <= 3) return `${rupees}.${paise}`;
+  const grouped = rupees.slice(0, -3).replace(/\B(?=(\d{2})+$)/g, ',');
+  return `${grouped},${rupees.slice(-3)}.${paise}`;
+}
+
 /** The absolute value in the amount format; anything unreadable shows 0.00. */
 export function amountText(value: unknown): string {
-  return formatIndianAmount(Math.abs(amountValue(value)));
+  return indianAmount(Math.abs(amountValue(value)));
 }
 
 /** The side of a signed balance: debit (zero included) is positive. */
@@ -75,7 +96,6 @@ function utcInstant({ year, month, day }: DayParts): Date {
   return new Date(Date.UTC(year, month - 1, day));
 }
 
-const SHORT_DATE_IN = new Intl.DateTimeFormat('en-IN', { timeZone: 'UTC' });
 const DAY_MONTH_YEAR_IN = new Intl.DateTimeFormat('en-IN', {
   timeZone: 'UTC',
   day: '2-digit',
@@ -90,11 +110,11 @@ const DAY_MONTH_SHORT_YEAR_GB = new Intl.DateTimeFormat('en-GB', {
   year: '2-digit',
 });
 
-/** d/m/yyyy (the en-IN short date); the text itself when it is not a date. */
+/** d/m/yyyy (the en-IN short date, written out); the text itself when it is not a date. */
 export function shortDate(text: unknown): string {
   const parts = parseReportDate(text);
   if (!parts) return typeof text === 'string' ? text : '';
-  return SHORT_DATE_IN.format(utcInstant(parts));
+  return `${parts.day}/${parts.month}/${parts.year}`;
 }
 
 /** "01 Apr 2024". */

@@ -2,10 +2,10 @@
 // its running balance carried from the range's opening, the search, the
 // hidden lines, the totals and the CSV file.
 
-import { amountSearch } from '../../frame/reports/amountSearch';
-import { amountText, balanceText, shortDate } from '../../frame/reports/reportFormat';
+import { amountSearch, type SearchableLine } from '../../frame/reports/amountSearch';
+import { amountText, balanceText, indianAmount, shortDate } from '../../frame/reports/reportFormat';
 import { csvLine, type CsvCell } from '../../frame/widgets/csvDownload';
-import { amountValue, formatIndianAmount } from '../../frame/widgets/indianNumber';
+import { amountValue } from '../../frame/widgets/indianNumber';
 
 /** One voucher as the server's day book answers it (the fields the screen reads). */
 export interface DaybookEntry {
@@ -70,13 +70,17 @@ export function daybookLines(entries: readonly DaybookEntry[], opening: number):
 
 /** An amount cell: the formatted amount when above zero. */
 export function shownAmount(amount: number): string {
-  return amount > 0 ? formatIndianAmount(amount) : '-';
+  return amount > 0 ? indianAmount(amount) : '-';
 }
 
-export function daybookSearch(search: string): (line: DaybookLine) => boolean {
-  const matches = amountSearch(search);
-  return (line) =>
-    matches({
+// What the search looks at on each line, built once per fetched line and
+// kept while the line lives, so typing in the search box only compares.
+const searchable = new WeakMap<DaybookLine, SearchableLine>();
+
+function searchableOf(line: DaybookLine): SearchableLine {
+  let found = searchable.get(line);
+  if (!found) {
+    found = {
       amounts: [line.inward, line.outward, Math.abs(line.balance)],
       texts: [
         shortDate(line.date),
@@ -86,12 +90,20 @@ export function daybookSearch(search: string): (line: DaybookLine) => boolean {
         text(line.entry.narration),
         text(line.entry.inward),
         text(line.entry.outward),
-        line.inward > 0 ? formatIndianAmount(line.inward) : '',
-        line.outward > 0 ? formatIndianAmount(line.outward) : '',
+        line.inward > 0 ? indianAmount(line.inward) : '',
+        line.outward > 0 ? indianAmount(line.outward) : '',
         String(Math.abs(line.balance)),
         line.balanceText,
       ],
-    });
+    };
+    searchable.set(line, found);
+  }
+  return found;
+}
+
+export function daybookSearch(search: string): (line: DaybookLine) => boolean {
+  const matches = amountSearch(search);
+  return (line) => matches(searchableOf(line));
 }
 
 /** The lines shown: those the search keeps, without the hidden ones. */

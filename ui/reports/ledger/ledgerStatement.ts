@@ -3,12 +3,12 @@
 // one the search leaves out does not move it, so the statement on screen
 // always adds up from its own opening.
 
-import { amountSearch } from '../../frame/reports/amountSearch';
+import { amountSearch, type SearchableLine } from '../../frame/reports/amountSearch';
 import { periodSummary, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
-import { balanceText, hyphenDate, parseReportDate, shortDate, signedBalance } from '../../frame/reports/reportFormat';
+import { balanceText, hyphenDate, indianAmount, parseReportDate, shortDate, signedBalance } from '../../frame/reports/reportFormat';
 import { screenForVoucherType, hasVoucher } from '../../frame/reports/voucherDrillDown';
 import { csvLine } from '../../frame/widgets/csvDownload';
-import { amountValue, formatIndianAmount } from '../../frame/widgets/indianNumber';
+import { amountValue } from '../../frame/widgets/indianNumber';
 
 /** One line of the server's statement. */
 export interface StatementLine {
@@ -56,19 +56,30 @@ export function leadingAmount(value: unknown): number {
 
 /** An amount without its grouping commas, as the search sees it (1500 and 1,500 both find 1,500.00). */
 function searchAmount(amount: number): string {
-  return amount > 0 ? formatIndianAmount(amount).replace(/,/g, '') : '';
+  return amount > 0 ? indianAmount(amount).replace(/,/g, '') : '';
+}
+
+// Built once per server line and kept while the line lives, so each
+// keystroke in the search box only compares.
+const searchable = new WeakMap<StatementLine, SearchableLine>();
+
+function searchableOf(line: StatementLine): SearchableLine {
+  let found = searchable.get(line);
+  if (!found) {
+    const dr = amountValue(line.dr);
+    const cr = amountValue(line.cr);
+    found = {
+      amounts: [dr, cr, leadingAmount(line.running_balance)],
+      texts: [text(line.vch_date), text(line.vch_no), text(line.vch_type), text(line.particulars), text(line.narration), searchAmount(dr), searchAmount(cr)],
+    };
+    searchable.set(line, found);
+  }
+  return found;
 }
 
 export function statementSearch(search: string): (line: StatementLine) => boolean {
   const matches = amountSearch(search.replace(/,/g, ''), { everyWord: true });
-  return (line) => {
-    const dr = amountValue(line.dr);
-    const cr = amountValue(line.cr);
-    return matches({
-      amounts: [dr, cr, leadingAmount(line.running_balance)],
-      texts: [text(line.vch_date), text(line.vch_no), text(line.vch_type), text(line.particulars), text(line.narration), searchAmount(dr), searchAmount(cr)],
-    });
-  };
+  return (line) => matches(searchableOf(line));
 }
 
 /** The lines shown, in order, with the balance carried through them alone. */
