@@ -116,21 +116,23 @@ Chart makeChart(store::Database& db, std::mt19937_64& rng) {
 
 // A date of the two financial years, evenly spread by voucher number.
 std::string dateOf(std::int64_t n, std::int64_t total) {
-  static const int kDays = 730;
-  const int offset = static_cast<int>(n * kDays / total);
-  domain::Date day{2024, 4, 1};
-  static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  for (int left = offset; left > 0; --left) {
-    const bool leap = day.month == 2 && day.year % 4 == 0;
-    if (++day.day > kMonthDays[day.month - 1] + (leap ? 1 : 0)) {
-      day.day = 1;
-      if (++day.month > 12) {
-        day.month = 1;
-        ++day.year;
+  static const std::vector<std::string> days = [] {
+    std::vector<std::string> list;
+    static const int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (domain::Date day{2024, 4, 1}; day < domain::Date{2026, 4, 1};) {
+      list.push_back(domain::formatIsoDate(day));
+      const bool leap = day.month == 2 && day.year % 4 == 0;
+      if (++day.day > kMonthDays[day.month - 1] + (leap ? 1 : 0)) {
+        day.day = 1;
+        if (++day.month > 12) {
+          day.month = 1;
+          ++day.year;
+        }
       }
     }
-  }
-  return domain::formatIsoDate(day);
+    return list;
+  }();
+  return days[static_cast<std::size_t>(n * static_cast<std::int64_t>(days.size()) / total)];
 }
 
 class Generator {

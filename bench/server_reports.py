@@ -15,7 +15,8 @@ busy customer, 120 creditors, 300 items), starts the server again and times:
 
 Each call runs once cold (first after the start) and then RUNS times (default 5). The server's
 resident memory (VmRSS) is sampled every few milliseconds while each report runs; the peak is
-printed beside the time.
+printed beside the time, and so is the CPU time the server spent on the call (user + system,
+from /proc), which stays meaningful when other work shares the machine.
 """
 
 import http.client
@@ -58,6 +59,13 @@ class Client:
         raw = conn.getresponse().read()
         conn.close()
         return len(raw), json.loads(raw)
+
+
+def cpu_ms(pid):
+    """User + system CPU time the process has used, in milliseconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
 
 
 def rss_kib(pid):
@@ -113,12 +121,13 @@ def login(client):
 
 
 def measure(name, server, client, method, path, body=None):
-    samples, peaks, size, ok = [], [], 0, True
+    samples, cpu, peaks, size = [], [], [], 0
     for run in range(RUNS + 1):
         with PeakMemory(server.process.pid) as memory:
-            start = time.perf_counter()
+            start, start_cpu = time.perf_counter(), cpu_ms(server.process.pid)
             size, answer = client.call(method, path, body)
             ms = (time.perf_counter() - start) * 1000
+            used = cpu_ms(server.process.pid) - start_cpu
         if not answer.get("success"):
             print(f"{name:<15} not available: {answer.get('message')}")
             return
@@ -126,9 +135,11 @@ def measure(name, server, client, method, path, body=None):
             cold = ms
         else:
             samples.append(ms)
+            cpu.append(used)
         peaks.append(memory.peak)
-    print(f"{name:<15} cold {cold:9.1f} ms   warm median {statistics.median(samples):9.1f} ms   "
-          f"max {max(samples):9.1f}   answer {size / 1e6:6.2f} MB   peak VmRSS {max(peaks) / 1024:7.1f} MiB")
+    print(f"{name:<15} cold {cold:8.1f} ms   warm median {statistics.median(samples):8.1f} ms   "
+          f"max {max(samples):8.1f}   server CPU median {statistics.median(cpu):8.1f} ms   "
+          f"answer {size / 1e6:5.2f} MB   peak VmRSS {max(peaks) / 1024:6.1f} MiB")
 
 
 def run_size(binary, generator, vouchers):

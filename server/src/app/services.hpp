@@ -12,6 +12,7 @@
 #include "app/company_service.hpp"
 #include "app/dashboard_service.hpp"
 #include "app/data_path_service.hpp"
+#include "app/final_accounts_service.hpp"
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
@@ -52,6 +53,7 @@ struct Services {
   BackupService backups;
   MastersService masters;
   BooksService books;
+  FinalAccountsService final_accounts;
   SmartService smart;
   HubService hubs;
   DashboardService dashboard;
@@ -79,6 +81,7 @@ struct Services {
         backups(places.data_dir, databases),
         masters(databases),
         books(databases),
+        final_accounts(databases),
         hubs(databases),
         dashboard(databases),
         daybook(databases),

@@ -1,4 +1,4 @@
-// Numbering of new vouchers and the report built on the books so far.
+// Numbering of new vouchers.
 
 #include "http/json_body.hpp"
 #include "http/routes.hpp"
@@ -20,16 +20,6 @@ std::vector<Route> bookRoutes(app::Services& services) {
          const auto next = services.books.nextNumber(*request.companyId(), type, date);
          const nlohmann::json answer = {{"next_vch_no", next.vch_no}, {"isAuto", next.is_auto}};
          return ok(answer, "", answer);
-       }},
-
-      // Only the trial balance exists in the books so far; the other parts
-      // of the final accounts come with the reports that compute them.
-      {"POST", "/api/reports/final-accounts", CompanyFrom::Body, Access::Token, BodyKind::Json,
-       [&services](const RequestContext& request) {
-         const JsonFields fields(request.body());
-         const auto to_date = fields.optionalText("to_date").value_or("");
-         const auto balance = services.books.trialBalance(*request.companyId(), to_date);
-         return ok({{"trialBalance", app::trialBalanceJson(balance)}});
        }},
   };
 }

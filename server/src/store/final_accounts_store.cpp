@@ -66,9 +66,11 @@ std::map<std::int64_t, domain::StockHistory> stockHistories(Database& db, const 
   }
   {
     // Inward movements of vouchers that count; outward ones never change
-    // the average.
+    // the average. Read in table order (NOT INDEXED): the voucher of each
+    // row is then looked up in ascending order, three times cheaper than
+    // walking the item index and jumping about the vouchers.
     auto query = db.prepare(
-        "SELECT m.item_id, m.date, SUM(m.qty_milli), SUM(m.value_paise) FROM stock_movements m "
+        "SELECT m.item_id, m.date, SUM(m.qty_milli), SUM(m.value_paise) FROM stock_movements m NOT INDEXED "
         "JOIN vouchers v ON v.voucher_id = m.voucher_id "
         "WHERE m.qty_milli > 0 AND v.status = 'normal' AND (?1 = '' OR m.date <= ?1) GROUP BY m.item_id, m.date");
     query.bindAll(to);
