@@ -7,6 +7,7 @@
 #include "domain/calendar.hpp"
 #include "domain/money.hpp"
 #include "domain/numbering.hpp"
+#include "platform/clock.hpp"
 #include "store/masters_store.hpp"
 
 namespace tavrello::app {
@@ -74,6 +75,7 @@ TrialBalance BooksService::trialBalance(std::int64_t company_id, const std::stri
   const auto end = domain::parseIsoDate(to_date);
   if (!to_date.empty() && !end) refuseInput("The end date must be a date like 2026-03-31.");
   const std::string end_text = end ? domain::formatIsoDate(*end) : "";
+  catchUpPostDated(company_id);
   const auto company = openCompany(databases_, company_id);
   return company->withReader([&](store::Database& db) {
     TrialBalance balance;
@@ -97,17 +99,35 @@ NextNumber BooksService::nextNumber(std::int64_t company_id, const std::string& 
   return company->withReader([&](store::Database& db) {
     const auto type = store::findVoucherTypeByName(db, type_name);
     if (!type) throw UserError(UserError::Kind::NotFound, "There is no voucher type named '" + type_name + "'.");
-    auto extra = json::parse(type->extra_json, nullptr, false);
-    if (!extra.is_object()) extra = json::object();
-    const auto method = extra.value("numbering_method", std::string("Automatic"));
-    if (method == "Manual" || method == "None") return NextNumber{"", false};
-
-    const auto rule = domain::pickNumberingRule(rulesOf(extra), domain::formatIsoDate(*day));
-    const bool yearly = extra.value("numbering_period", std::string("Yearly")) != "Continuous";
-    const auto period = domain::numberingPeriodFor(*day, yearly);
-    const auto counter = domain::nextCounter(store::voucherNumbers(db, type->id, period.from, period.to), rule);
-    return NextNumber{domain::formatVoucherNumber(rule, counter), method != "Automatic (Manual Override)"};
+    return nextNumberIn(db, *type, *day);
   });
+}
+
+NextNumber BooksService::nextNumberIn(store::Database& db, const store::VoucherTypeRow& type,
+                                      const domain::Date& day) {
+  auto extra = json::parse(type.extra_json, nullptr, false);
+  if (!extra.is_object()) extra = json::object();
+  const auto method = extra.value("numbering_method", std::string("Automatic"));
+  if (method == "Manual" || method == "None") return NextNumber{"", false};
+
+  const auto rule = domain::pickNumberingRule(rulesOf(extra), domain::formatIsoDate(day));
+  const bool yearly = extra.value("numbering_period", std::string("Yearly")) != "Continuous";
+  const auto period = domain::numberingPeriodFor(day, yearly);
+  const auto counter = domain::nextCounter(store::voucherNumbers(db, type.id, period.from, period.to), rule);
+  return NextNumber{domain::formatVoucherNumber(rule, counter), method != "Automatic (Manual Override)"};
+}
+
+void BooksService::catchUpPostDated(std::int64_t company_id) const {
+  const auto today = platform::localDateToday();
+  {
+    std::lock_guard lock(caught_up_mutex_);
+    const auto found = caught_up_on_.find(company_id);
+    if (found != caught_up_on_.end() && found->second == today) return;
+  }
+  const auto company = openCompany(databases_, company_id);
+  company->withWriter([&](store::Database& db) { store::promoteDuePostDated(db, today); });
+  std::lock_guard lock(caught_up_mutex_);
+  caught_up_on_[company_id] = today;
 }
 
 json trialBalanceJson(const TrialBalance& balance) {

@@ -3,11 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "domain/calendar.hpp"
 #include "store/books_store.hpp"
 #include "store/company_database.hpp"
+#include "store/masters_store.hpp"
 
 namespace tavrello::app {
 
@@ -51,9 +55,20 @@ class BooksService {
   // from the type's numbering method, rules and period and the vouchers
   // already stored. UserError NotFound for an unknown type.
   NextNumber nextNumber(std::int64_t company_id, const std::string& type_name, const std::string& date) const;
+  // The same inside a transaction the caller holds (a save numbering its
+  // voucher in the transaction that stores it, so two saves cannot take
+  // the same number).
+  static NextNumber nextNumberIn(store::Database& db, const store::VoucherTypeRow& type, const domain::Date& date);
+
+  // Post-dated vouchers whose date has arrived become normal and enter the
+  // balances. Cheap after the first call of the day per company: every
+  // read of balances or reports calls it first.
+  void catchUpPostDated(std::int64_t company_id) const;
 
  private:
   store::CompanyDatabases& databases_;
+  mutable std::mutex caught_up_mutex_;
+  mutable std::map<std::int64_t, std::string> caught_up_on_;  // company -> the day last promoted
 };
 
 // The trial balance as the final accounts screen reads it: lines with

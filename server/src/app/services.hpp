@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/accounting_voucher_service.hpp"
 #include "app/backup_service.hpp"
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
@@ -53,6 +54,7 @@ struct Services {
   BackupService backups;
   MastersService masters;
   BooksService books;
+  AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
   SmartService smart;
   HubService hubs;
@@ -81,6 +83,7 @@ struct Services {
         backups(places.data_dir, databases),
         masters(databases),
         books(databases),
+        accounting(databases, books),
         final_accounts(databases),
         hubs(databases),
         dashboard(databases),

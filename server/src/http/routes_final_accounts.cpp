@@ -18,6 +18,8 @@ std::vector<Route> finalAccountsRoutes(app::Services& services) {
          app::FinalAccountsRequest wanted;
          wanted.from_date = fields.optionalText("from_date").value_or("");
          wanted.to_date = fields.optionalText("to_date").value_or("");
+         // Post-dated vouchers that have fallen due count from their date.
+         services.books.catchUpPostDated(*request.companyId());
          const auto report = services.final_accounts.report(*request.companyId(), wanted);
          const bool one_hub = fields.has("hub_id") && request.body()["hub_id"] != "ALL";
          return ok(app::finalAccountsJson(report),

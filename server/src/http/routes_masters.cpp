@@ -29,7 +29,11 @@ std::vector<Route> masterRoutes(app::Services& services) {
 
       // Ledgers.
       {"GET", "/api/ledgers/all/:company_id", CompanyFrom::LastSegment, Access::Token, BodyKind::None,
-       [&masters](const RequestContext& request) { return ok(masters.ledgers(*request.companyId())); }},
+       [&services, &masters](const RequestContext& request) {
+         // Live balances: post-dated vouchers that have fallen due count.
+         services.books.catchUpPostDated(*request.companyId());
+         return ok(masters.ledgers(*request.companyId()));
+       }},
       {"POST", "/api/ledgers", CompanyFrom::Body, Access::Token, BodyKind::Json,
        [&masters](const RequestContext& request) {
          const auto id = masters.createLedger(*request.companyId(), *request.session(), request.body());

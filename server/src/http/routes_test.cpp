@@ -53,7 +53,8 @@ std::vector<Route> testRoutes(app::Services& services) {
 
       // A voucher straight into the books, before the entry screens'
       // calls exist: {voucher_type, vch_no, date, status?, postings:
-      // [{ledger_id, amount}], movements: [{item_id, qty, value}]}.
+      // [{ledger_id, amount}], movements: [{item_id, qty, value}],
+      // bill_refs?}.
       {"POST", "/api/test/post-voucher", CompanyFrom::Body, Access::Token, BodyKind::Json,
        [&services](const RequestContext& request) {
          const JsonFields fields(request.body());
@@ -77,6 +78,13 @@ std::vector<Route> testRoutes(app::Services& services) {
            stock.qty_milli = movement.wholeNumber("qty") * 1000;
            stock.value_paise = movement.amount("value").value;
            voucher.movements.push_back(stock);
+         }
+         // Bill-wise references, signed like the party's posting:
+         // [{ledger_id, ref_type, ref_no, amount}].
+         for (const auto& line : request.body().value("bill_refs", nlohmann::json::array())) {
+           const JsonFields ref(line);
+           voucher.bill_refs.push_back({ref.wholeNumber("ledger_id"), ref.text("ref_type"), ref.text("ref_no"), "",
+                                        ref.amount("amount").value});
          }
          return ok({{"voucher_id", services.books.postVoucher(*request.companyId(), std::move(voucher))}});
        }},

@@ -1,7 +1,9 @@
 #include "platform/clock.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace tavrello::platform {
 
@@ -19,7 +21,27 @@ std::string utcTimestamp(std::int64_t unix_seconds) {
   return text;
 }
 
+namespace {
+
+// The API tests need the books' "today" to move (post-dated vouchers fall
+// due when their date arrives). A test server may fix it with
+// TAVRELLO_TEST_TODAY=YYYY-MM-DD, honoured only together with the test
+// routes (TAVRELLO_TEST_ROUTES=1), so a normal installation always reads the
+// real clock.
+std::optional<std::string> testToday() {
+  const char* routes = std::getenv("TAVRELLO_TEST_ROUTES");
+  const char* today = std::getenv("TAVRELLO_TEST_TODAY");
+  if (routes == nullptr || std::string(routes) != "1" || today == nullptr || std::string(today).size() != 10) {
+    return std::nullopt;
+  }
+  return std::string(today);
+}
+
+}  // namespace
+
 std::string localDateToday() {
+  static const std::optional<std::string> fixed = testToday();
+  if (fixed) return *fixed;
   const std::time_t t = std::time(nullptr);
   std::tm parts{};
   localtime_r(&t, &parts);
