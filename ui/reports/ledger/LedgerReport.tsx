@@ -159,14 +159,30 @@ export function LedgerReport({
   // it. Back through the navigator brings the previous party back the same way.
   // The party the navigator held when the screen opened is not such a change:
   // the opening above has already chosen what to show.
+  //
+  // A screen opened from the menu sits on the stack without a party, so Back
+  // from a counter-account hands it an empty party; the parties shown before
+  // each counter-account jump are kept here to know which one to go back to.
   const [partyAtOpening] = useState(selectedParty);
   const partyChanged = useRef(false);
+  const partyTrail = useRef<string[]>([]);
   useEffect(() => {
     if (!partyChanged.current && selectedParty === partyAtOpening) return;
     partyChanged.current = true;
+    const trail = partyTrail.current;
+    if (selectedParty === '' && trail.length > 0) {
+      setSelectedParty?.(trail[trail.length - 1]);
+      return;
+    }
+    if (trail.length > 0 && trail[trail.length - 1] === selectedParty) trail.pop();
     if (selectedParty) writeSession(PARTY_KEY, selectedParty);
     if (selectedParty && selectedParty !== shownPartyNow.current) void loadLedgerStatement(selectedParty, rangeNow.current);
-  }, [selectedParty, partyAtOpening, loadLedgerStatement]);
+  }, [selectedParty, partyAtOpening, setSelectedParty, loadLedgerStatement]);
+
+  const openCounterAccount = (name: string) => {
+    partyTrail.current.push(shownPartyNow.current);
+    setScreen('LedgerReport', null, name);
+  };
 
   const rows = useMemo(() => statementRows(lines, search, hidden), [lines, search, hidden]);
   const totals = statementTotals(rows);
@@ -396,7 +412,7 @@ export function LedgerReport({
                 reversed={reversed}
                 onHover={() => setSelected(index)}
                 onOpen={() => openVoucher(row)}
-                onOpenAccount={(name) => setScreen('LedgerReport', null, name)}
+                onOpenAccount={openCounterAccount}
               />
             )}
             foot={
