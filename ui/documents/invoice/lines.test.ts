@@ -115,7 +115,7 @@ describe('saving and loading lines', () => {
     expect(loaded.mode).toBe('Item');
     expect(withoutIds(loaded.itemLines)).toEqual(
       withoutIds([
-        { ...blankItemLine(), name: 'Sugar', description: 'fine', qty: 10, unit: 'Kg', rate: 45, discount: 10, taxRate: 5, amount: 450 },
+        { ...blankItemLine(), name: 'Sugar', description: 'fine', qty: 10, unit: 'Kg', rate: 45, discount: 10, taxRate: 5, amount: 405 },
         { ...blankItemLine(), name: 'Rice', qty: 2, unit: 'Nos', rate: 0, discount: 0, taxRate: 0, amount: 0 },
         blankItemLine(),
       ]),
@@ -138,6 +138,8 @@ describe('saving and loading lines', () => {
 
   it.each([
     { saved: { item_name: 'A', qty: 2, rate: 10, taxable: 15 }, amount: 15, qty: 2 },
+    // The taxable value may hold a share of spread freight; the line's own amount wins.
+    { saved: { item_name: 'A', qty: 10, rate: 45, total: 450, taxable: 524.12 }, amount: 450, qty: 10 },
     { saved: { item_name: 'A', qty: 2, rate: 10, taxable_amount: '18' }, amount: 18, qty: 2 },
     { saved: { item_name: 'A', rate: 10 }, amount: 10, qty: 1 },
     { saved: { item_name: 'A', qty: 0, rate: 0, amount: 7 }, amount: 7, qty: 1 },

@@ -217,9 +217,16 @@ function firstPresent(record: Record<string, unknown>, keys: readonly string[]):
   return undefined;
 }
 
-/** The value of a saved line: its taxable value when stored, else quantity × rate, else its amount. */
+/**
+ * The value of a saved line. The line's own amount as this screen saved it
+ * (`total`, before tax and before any share of untaxed charges) comes first:
+ * a server may answer the line's taxable value with the freight share already
+ * in it, and taking that would spread the freight a second time on the next
+ * save. Then the stored taxable value, quantity × rate, and the amount.
+ */
 function savedLineValue(saved: Record<string, unknown>): number {
   const candidates = [
+    saved.total,
     saved.taxable,
     saved.taxable_amount,
     (saved.qty === undefined || saved.qty === null || saved.qty === '' ? 1 : numberOf(saved.qty)) * numberOf(saved.rate),
