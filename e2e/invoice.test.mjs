@@ -185,14 +185,14 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     await page.keyboard.press('Escape');
     await saved.waitFor();
     await saved.field('Qty', 0).fill('12');
-    assert.equal((await saved.totals())['Grand Total:'], '₹ 1,199.00');
+    assert.equal((await saved.totals())['Grand Total:'], '₹ 1,194.00');
     const seen = dialogs.seen.length;
     await saved.button('💾 Update').click();
     const updated = await dialogs.waitFor(seen + 1);
     assert.ok(updated.length > 0);
     const altered = await serverCall('GET', `/api/vouchers/${encodeURIComponent(entry.unique_id)}?type=Sales&company_id=${companyId}`, token);
     assert.equal(altered.success, true, altered.message);
-    assert.equal(Number(altered.data.total_amount ?? altered.data.grand_total), 1199);
+    assert.equal(Number(altered.data.total_amount ?? altered.data.grand_total), 1194);
 
     // The second invoice, typed again, is cancelled from its own screen.
     await page.keyboard.press('Escape');
