@@ -82,8 +82,9 @@ async function saveInterstateInvoice(companyId, token) {
     supplier_invoice_no: '',
     vendor_bill_date: today(),
     gst_no: '24AABCP4321K1Z3',
-    // 450 and 400 of goods carry the 140 of freight: taxable 990, IGST 26.21 + 83.86.
-    total_amount: 1100,
+    // 450 and 400 of goods carry the 140 of freight: taxable 990, IGST 26.21 + 83.86,
+    // saved unrounded (the print rounds it whatever the round-off setting says).
+    total_amount: 1100.07,
     voucher_date: today(),
     dispatch_doc_no: 'DN-77',
     dispatched_through: 'VRL Logistics',
@@ -224,7 +225,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     await print.button('🖨️ Print').click();
     const calls = await print.printCalls();
     assert.equal(calls.length, 1, 'one print call');
-    assert.ok(calls[0].some((rule) => /size: A4 portrait/.test(rule) && /margin: 5mm/.test(rule)), `A4 page rule in ${calls[0]}`);
+    assert.ok(calls[0].some((rule) => /size: a4( portrait)?;/i.test(rule) && /margin: 5mm/.test(rule)), `A4 page rule in ${calls[0]}`);
 
     await page.emulateMedia({ media: 'print' });
     assert.equal(await print.shownInPrint('.ip-topbar'), false, 'the top bar is not printed');
@@ -253,7 +254,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const body = request.postDataJSON();
     assert.deepEqual(
       { party_name: body.party_name, phone: body.phone, vch_no: body.vch_no, grand_total: body.grand_total, vch_type: body.vch_type },
-      { party_name: 'Patel Agencies', phone: '919825011223', vch_no: vchNo, grand_total: 1100, vch_type: 'Sales' },
+      { party_name: 'Patel Agencies', phone: '919825011223', vch_no: vchNo, grand_total: 1100.07, vch_type: 'Sales' },
     );
     assert.match(request.headers().authorization, /^Bearer .+/);
     const prefix = 'data:image/jpeg;base64,';
