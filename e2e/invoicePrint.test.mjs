@@ -219,6 +219,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     assert.ok(qr, 'the signed QR is drawn');
     assert.equal(qr.width, '60');
     assert.deepEqual({ viewBox: qr.viewBox, path: qr.path }, expectedQr(SIGNED_QR));
+    await print.scrollToTop();
     await keepScreenshot(page, 'invoice-print-a4');
 
     await print.watchPrintCalls();
@@ -237,6 +238,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
   it('WhatsApp asks for a number the party lacks, sends the picture, and shows the server refusal', { timeout: TEST_LIMIT_MS }, async () => {
     const { page, dialogs, token, vchNo } = await invoiceSaved({ darkMode: true });
     const print = await openPrint(page, vchNo);
+    await print.scrollToTop();
     await keepScreenshot(page, 'invoice-print-dark');
 
     const sent = page.waitForRequest((request) => request.url().endsWith('/api/smart/send-invoice-wa') && request.method() === 'POST');

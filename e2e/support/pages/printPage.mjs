@@ -20,6 +20,14 @@ export class PrintPage {
     await this.sheet.locator('.ip-seller .ip-company', { hasText: companyName }).waitFor({ timeout: OPEN_LIMIT_MS });
   }
 
+  /** Back to the top-left of the paper, for a picture of the whole heading. */
+  async scrollToTop() {
+    await this.page.evaluate(() => {
+      window.scrollTo(0, 0);
+      document.querySelector('.ip-stage')?.scrollTo(0, 0);
+    });
+  }
+
   button(name) {
     return this.root.getByRole('button', { name, exact: true });
   }
