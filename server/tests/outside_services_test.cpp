@@ -548,7 +548,7 @@ TEST_F(OutsideServicesTest, EwayBillRefusesBadInputBeforeAskingThePortal) {
 
   // The portal's own refusal is passed on.
   portal.answerWith(answering(400, {{"message", "Invalid vehicle format for this state"}}));
-  const auto refused = call("POST", "/api/ewaybill/generate", generate({}));
+  const auto refused = call("POST", "/api/ewaybill/generate", generate(json::object()));
   EXPECT_EQ(refused["success"], false);
   EXPECT_NE(refused["message"].get<std::string>().find("Invalid vehicle format for this state"), std::string::npos)
       << refused.dump();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/crypto.hpp"
+#include "platform/network.hpp"
 #include "platform/web_client.hpp"
 
 namespace tavrello::platform {
@@ -121,7 +122,7 @@ class SmtpSender final : public MailSender {
 
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    if (account_.host == "localhost" || account_.host == "::1" || account_.host.starts_with("127.")) {
+    if (account_.host == "localhost" || isLoopbackAddress(account_.host)) {
       curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");  // this machine: never through a proxy
     }
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);

@@ -1,5 +1,7 @@
 #include "platform/web_client.hpp"
 
+#include "platform/network.hpp"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -61,7 +63,9 @@ bool isAcceptableServiceAddress(std::string_view url) {
   if (lower.starts_with("https://")) return !hostOf(std::string_view(lower).substr(8)).empty();
   if (lower.starts_with("http://")) {
     const auto host = hostOf(std::string_view(lower).substr(7));
-    return host == "localhost" || host == "::1" || host.starts_with("127.");
+    // An address literal of this machine, not a name that merely starts
+    // like one ("127.0.0.1.example.com").
+    return host == "localhost" || isLoopbackAddress(host);
   }
   return false;
 }
