@@ -27,6 +27,7 @@ const std::map<std::string, std::set<std::string>> kAllowedLayers = {
 const std::map<std::string, std::string> kOwnedHeaders = {
     {"sqlite3.h", "store"},
     {"httplib.h", "http"},
+    {"curl/curl.h", "platform"},
 };
 
 }  // namespace
