@@ -59,7 +59,7 @@ json DashboardService::summary(std::int64_t company_id, const std::string& from_
     json recent = json::array();
     for (const auto& head : store::vouchersInRange(db, scope, period, store::VoucherOrder::Latest,
                                                    /*normal_only=*/true, kRecentVouchers)) {
-      const auto entry = daybookEntry(head, store::postingsOfVoucher(db, head.voucher_id), classes);
+      const auto entry = daybookEntry(head, store::voucherPostings(db, head.voucher_id), classes);
       recent.push_back({{"date", head.date},
                         {"type", head.type_name},
                         {"party", entry.party},

@@ -19,7 +19,7 @@ std::string voucherReference(std::int64_t voucher_id) { return "VCH-" + std::to_
 
 }  // namespace
 
-DaybookEntry daybookEntry(const store::VoucherHead& head, const std::vector<store::PostingRow>& postings,
+DaybookEntry daybookEntry(const store::ReportVoucher& head, const std::vector<store::PostingRow>& postings,
                           const LedgerClasses& classes) {
   std::vector<domain::FlowPosting> flow_postings;
   flow_postings.reserve(postings.size());

@@ -15,12 +15,12 @@ namespace tavrello::app {
 
 // One voucher as the day book (and the dashboard's recent activity) shows it.
 struct DaybookEntry {
-  store::VoucherHead head;
+  store::ReportVoucher head;
   std::string party;  // the party ledger, else the largest posting's ledger, else "Unknown"
   domain::VoucherFlow flow;
 };
 
-DaybookEntry daybookEntry(const store::VoucherHead& head, const std::vector<store::PostingRow>& postings,
+DaybookEntry daybookEntry(const store::ReportVoucher& head, const std::vector<store::PostingRow>& postings,
                           const LedgerClasses& classes);
 // The entry's fields: date, vch_date, vch_no, unique_id ("VCH-{id}"),
 // vch_type, party_name ("*** CANCELLED ***" for a cancelled voucher),

@@ -63,6 +63,10 @@ std::vector<Route> testRoutes(app::Services& services) {
          voucher.vch_no = fields.text("vch_no");
          voucher.date = fields.text("date");
          voucher.status = fields.optionalText("status").value_or("normal");
+         // The header fields the reports read: party, hub and narration.
+         voucher.party_ledger_id = fields.optionalWholeNumber("party_ledger_id");
+         voucher.hub_id = fields.optionalWholeNumber("hub_id");
+         voucher.narration = fields.optionalText("narration").value_or("");
          const auto types = services.masters.voucherTypes(*request.companyId());
          for (const auto& record : types) {
            if (record["name"] == type) voucher.voucher_type_id = record["id"].get<std::int64_t>();

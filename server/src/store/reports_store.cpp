@@ -76,7 +76,7 @@ std::map<std::pair<std::int64_t, std::string>, std::int64_t> postedByLedgerAndMo
   return totals;
 }
 
-std::vector<VoucherHead> vouchersInRange(Database& db, const HubScope& scope, const DateRange& range,
+std::vector<ReportVoucher> vouchersInRange(Database& db, const HubScope& scope, const DateRange& range,
                                          VoucherOrder order, bool normal_only, std::optional<int> limit) {
   const char* direction = order == VoucherOrder::Latest ? " DESC" : "";
   std::string sql =
@@ -87,9 +87,9 @@ std::vector<VoucherHead> vouchersInRange(Database& db, const HubScope& scope, co
       ", v.voucher_id" + direction;
   if (limit) sql += " LIMIT " + std::to_string(*limit);
   auto& query = rangeQuery(db, sql, scope, range);
-  std::vector<VoucherHead> heads;
+  std::vector<ReportVoucher> heads;
   while (query.step()) {
-    VoucherHead head;
+    ReportVoucher head;
     head.voucher_id = query.columnInt64(0);
     head.type_name = query.columnText(1);
     head.kind = query.columnText(2);
@@ -119,7 +119,7 @@ std::map<std::int64_t, std::vector<PostingRow>> postingsInRange(Database& db, co
   return postings;
 }
 
-std::vector<PostingRow> postingsOfVoucher(Database& db, std::int64_t voucher_id) {
+std::vector<PostingRow> voucherPostings(Database& db, std::int64_t voucher_id) {
   auto& query = db.cached("SELECT ledger_id, amount_paise FROM postings WHERE voucher_id = ?1 ORDER BY posting_id");
   query.bindAll(voucher_id);
   std::vector<PostingRow> postings;

@@ -49,7 +49,7 @@ std::map<std::pair<std::int64_t, std::string>, std::int64_t> postedByLedgerAndMo
                                                                                     const HubScope& scope,
                                                                                     const DateRange& range);
 
-struct VoucherHead {
+struct ReportVoucher {
   std::int64_t voucher_id = 0;
   std::string type_name;
   std::string kind;  // the type's parent type: "Sales", "Receipt", ...
@@ -66,7 +66,7 @@ enum class VoucherOrder { Oldest, Latest };
 
 // The vouchers of the range and scope by date (then entry order); all
 // statuses unless `normal_only`; at most `limit` when given.
-std::vector<VoucherHead> vouchersInRange(Database& db, const HubScope& scope, const DateRange& range,
+std::vector<ReportVoucher> vouchersInRange(Database& db, const HubScope& scope, const DateRange& range,
                                          VoucherOrder order, bool normal_only, std::optional<int> limit = {});
 
 struct PostingRow {
@@ -78,7 +78,7 @@ struct PostingRow {
 // posting order.
 std::map<std::int64_t, std::vector<PostingRow>> postingsInRange(Database& db, const HubScope& scope,
                                                                 const DateRange& range);
-std::vector<PostingRow> postingsOfVoucher(Database& db, std::int64_t voucher_id);
+std::vector<PostingRow> voucherPostings(Database& db, std::int64_t voucher_id);
 
 // One line of a ledger's statement: the ledger's net amount in one normal
 // voucher.
