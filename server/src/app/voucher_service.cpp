@@ -70,7 +70,9 @@ json lineRecord(const store::DocumentLine& line) {
   };
   if (line.item_id) record["item_id"] = *line.item_id;
   if (line.ledger_id) record["ledger_id"] = *line.ledger_id;
-  for (const auto& [key, value] : objectOf(line.extra_json).items()) {
+  // The parsed object must outlive the loop: items() only refers to it.
+  const json extra = objectOf(line.extra_json);
+  for (const auto& [key, value] : extra.items()) {
     if (!record.contains(key)) record[key] = value;
   }
   return record;
@@ -148,7 +150,8 @@ json voucherRecord(store::Database& db, std::int64_t voucher_id) {
       {"updated_at", voucher->updated_at},
       {"items", items},
   };
-  for (const auto& [key, value] : objectOf(voucher->extra_json).items()) {
+  const json extra = objectOf(voucher->extra_json);
+  for (const auto& [key, value] : extra.items()) {
     if (!record.contains(key)) record[key] = value;
   }
   return record;
