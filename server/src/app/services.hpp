@@ -13,6 +13,7 @@
 #include "app/company_service.hpp"
 #include "app/dashboard_service.hpp"
 #include "app/data_path_service.hpp"
+#include "app/invoice_service.hpp"
 #include "app/final_accounts_service.hpp"
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
@@ -22,6 +23,7 @@
 #include "app/settings_service.hpp"
 #include "app/smart_service.hpp"
 #include "app/user_service.hpp"
+#include "app/voucher_service.hpp"
 #include "app/eway_service.hpp"
 #include "app/statement_mail.hpp"
 #include "app/voice_entry.hpp"
@@ -57,6 +59,8 @@ struct Services {
   AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
   SmartService smart;
+  VoucherService vouchers;
+  InvoiceService invoices;
   HubService hubs;
   DashboardService dashboard;
   DaybookService daybook;
@@ -83,6 +87,8 @@ struct Services {
         backups(places.data_dir, databases),
         masters(databases),
         books(databases),
+        vouchers(databases),
+        invoices(databases, books),
         accounting(databases, books),
         final_accounts(databases),
         hubs(databases),

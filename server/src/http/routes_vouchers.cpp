@@ -1,9 +1,110 @@
 // Invoices and the calls every voucher shares: save, load, print, cancel, delete.
 
+#include <string>
+
+#include "http/json_body.hpp"
 #include "http/routes.hpp"
 
 namespace tavrello::http {
+namespace {
 
-std::vector<Route> voucherRoutes(app::Services& /*services*/) { return {}; }
+// Voucher numbers often hold slashes ("INV/007/25-26"). The screens encode
+// them, but the path arrives decoded, so a reference may span several
+// segments: each call is registered for references of 1 to kMaxSegments
+// segments and the handler joins them back.
+constexpr int kMaxSegments = 6;
+
+std::string patternWithSegments(const std::string& prefix, int segments) {
+  std::string pattern = prefix;
+  for (int i = 1; i <= segments; ++i) pattern += "/:s" + std::to_string(i);
+  return pattern;
+}
+
+std::string joinedReference(const RequestContext& request, int segments) {
+  std::string reference;
+  for (int i = 1; i <= segments; ++i) {
+    if (i > 1) reference += '/';
+    reference += request.pathParam("s" + std::to_string(i));
+  }
+  return reference;
+}
+
+// A route per reference length, all sharing one handler.
+template <class Handler>
+void addReferenceRoutes(std::vector<Route>& routes, const std::string& method, const std::string& prefix,
+                        CompanyFrom company, Handler handler) {
+  for (int segments = 1; segments <= kMaxSegments; ++segments) {
+    routes.push_back({method, patternWithSegments(prefix, segments), company, Access::Token, BodyKind::None,
+                      [handler, segments](const RequestContext& request) {
+                        return handler(request, joinedReference(request, segments));
+                      }});
+  }
+}
+
+// The load and print calls of some screens name no company: the token's
+// company is meant. One that names another company is refused rather than
+// answered from the wrong books.
+std::int64_t tokenCompany(const RequestContext& request) {
+  const auto company = *request.companyId();
+  if (request.hasQuery("company_id") && !request.query("company_id").empty()) {
+    const auto asked = positiveIdFromText(request.query("company_id"));
+    if (!asked || *asked != company) {
+      throw ApiError(403, "This session belongs to another company. Log in to that company to open its vouchers.");
+    }
+  }
+  return company;
+}
+
+}  // namespace
+
+std::vector<Route> voucherRoutes(app::Services& services) {
+  std::vector<Route> routes = {
+      // Sales, purchase, credit and debit notes, rejections: a new document
+      // or, with edit_vch_no, the alteration of a saved one.
+      {"POST", "/api/vouchers/sales", CompanyFrom::Body, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         const auto saved = services.invoices.save(*request.companyId(), *request.session(), request.body());
+         const std::string type = request.body().value("vch_type", std::string("Voucher"));
+         const nlohmann::json answer = {
+             {"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}, {"voucher_id", saved.voucher_id}};
+         return ok(answer,
+                   "✅ " + type + " No. " + saved.vch_no + (saved.altered ? " updated" : " saved") + " successfully!",
+                   {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}});
+       }},
+
+      // {vch_no: reference, vch_type, company_id}.
+      {"POST", "/api/vouchers/cancel", CompanyFrom::Body, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         const JsonFields fields(request.body());
+         const auto reference = fields.text("vch_no");
+         const auto type = fields.optionalText("vch_type").value_or("");
+         return ok({}, services.vouchers.cancel(*request.companyId(), *request.session(), reference, type));
+       }},
+
+      // The rate a new invoice line starts from.
+      {"POST", "/api/smart/get-item-rate", CompanyFrom::BodyOrToken, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         const auto rate = services.invoices.itemRate(*request.companyId(), request.body());
+         return ok(rate, "", {{"rate", rate["rate"]}, {"discount", rate["discount"]}, {"source", rate["source"]}});
+       }},
+  };
+
+  addReferenceRoutes(routes, "GET", "/api/vouchers", CompanyFrom::Token,
+                     [&services](const RequestContext& request, const std::string& reference) {
+                       return ok(services.vouchers.load(tokenCompany(request), reference, request.query("type")));
+                     });
+  addReferenceRoutes(routes, "GET", "/api/invoice/print", CompanyFrom::Token,
+                     [&services](const RequestContext& request, const std::string& reference) {
+                       const auto print =
+                           services.vouchers.printData(tokenCompany(request), reference, request.query("type"));
+                       return ok(print, "", print);
+                     });
+  addReferenceRoutes(routes, "DELETE", "/api/vouchers", CompanyFrom::Query,
+                     [&services](const RequestContext& request, const std::string& reference) {
+                       return ok({}, services.vouchers.remove(*request.companyId(), *request.session(), reference,
+                                                              request.query("type")));
+                     });
+  return routes;
+}
 
 }  // namespace tavrello::http
