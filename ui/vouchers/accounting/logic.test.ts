@@ -1,0 +1,124 @@
+import { describe, expect, it } from 'vitest';
+import { autoPromptBillAllocation, openBillAllocation, removeReference } from './billAllocation';
+import { savedAmount, showsTaxBox, voucherTax } from './gst';
+import { kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind } from './kinds';
+import { FILL_MANDATORY, HUB_BLOCKED, saveRefusal, zeroValueBlock } from './saveChecks';
+
+const ledgers = [
+  { ledger_id: 1, ledger_name: 'Cash', group_name: 'Cash-in-Hand' },
+  { ledger_id: 2, ledger_name: 'HDFC', group_name: 'Bank Accounts' },
+  { ledger_id: 3, ledger_name: 'Ravi Traders', group_name: 'Sundry Debtors' },
+  { ledger_id: 4, ledger_name: 'Mohan Supplies', group_name: 'Sundry Creditors' },
+  { ledger_id: 5, ledger_name: 'Rent', group_name: 'Indirect Expenses' },
+];
+
+describe('kind table', () => {
+  it.each([
+    ['Journal', 'Debit Account (By)', 'all', 'Credit Account (To)', 'all', 'first'],
+    ['Contra', 'Account (Cash/Bank)', 'cashOrBank', 'Account (Cash/Bank)', 'cashOrBank', 'first'],
+    ['Payment', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'second'],
+    ['Receipt', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'first'],
+    ['Credit Note', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'first'],
+    ['Debit Note', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'first'],
+    ['Sales', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'first'],
+    ['Purchase', 'Account (Cash/Bank)', 'cashOrBank', 'Particulars (Party)', 'all', 'first'],
+  ])('%s', (kind, l1, list1, l2, list2, debit) => {
+    const k = kindLayout(kind);
+    expect([k.first.label, k.first.list, k.second.label, k.second.list, k.debit]).toEqual([l1, list1, l2, list2, debit]);
+  });
+
+  it.each([
+    ['Payment', '2', '4', { debit: '4', credit: '2' }],
+    ['Receipt', '2', '4', { debit: '2', credit: '4' }],
+    ['Journal', '5', '1', { debit: '5', credit: '1' }],
+  ])('%s sides', (kind, first, second, sides) => {
+    expect(sidesOf(kind, first, second)).toEqual(sides);
+  });
+
+  it.each([
+    ['cashOrBank', '', [1, 2]],
+    ['all', '', [1, 2, 3, 4, 5]],
+    ['all', 'RAV', [3]],
+    ['cashOrBank', 'rav', []],
+  ] as const)('lists %s filtered by %j', (list, search, ids) => {
+    expect(ledgersForField(ledgers, list, search).map((l) => l.ledger_id)).toEqual(ids);
+  });
+
+  it.each([
+    ['Bank Receipt', { parent_type: 'Receipt' }, 'Receipt'],
+    ['Sales', null, 'Sales'],
+    ['Odd', { parent_type: '' }, 'Odd'],
+  ])('kind of %s', (name, record, kind) => expect(voucherKind(name, record)).toBe(kind));
+
+  it.each([
+    ['Receipt', 'Receipt', true],
+    ['Payment', 'Bank Payment', true],
+    ['Journal', 'Receipt', true],
+    ['Contra', 'Contra', false],
+    ['Sales', 'Sales', false],
+  ])('bill-wise button for %s / %s', (kind, name, shown) => expect(offersBillWise(kind, name)).toBe(shown));
+});
+
+describe('GST of sales and purchase', () => {
+  it.each([
+    // kind, amount, rate, first account state, cgst, sgst, igst, sent amount, box
+    ['Sales', '1000', 18, 'Gujarat', 0, 0, 180, 1180, true],
+    ['Sales', '1000', 18, '', 90, 90, 0, 1180, true],
+    ['Purchase', '500', '12', 'Madhya Pradesh', 30, 30, 0, 560, true],
+    ['Receipt', '1000', 18, '', 90, 90, 0, 1000, false],
+    ['Sales', '1000', undefined, 'Gujarat', 0, 0, 0, 1000, false],
+    ['Sales', '', 18, '', 0, 0, 0, 0, true],
+  ])('%s of %s at %s%% from %j', (kind, amount, rate, state, cgst, sgst, igst, sent, box) => {
+    const tax = voucherTax(amount, rate, state);
+    expect([tax.cgst, tax.sgst, tax.igst]).toEqual([cgst, sgst, igst]);
+    expect(savedAmount(kind, tax)).toBe(sent);
+    expect(showsTaxBox(kind, tax)).toBe(box);
+  });
+});
+
+describe('save checks in order', () => {
+  const base = { typeName: 'Receipt', typeRecord: null, firstId: '1', secondId: '3', amountText: '100', smartHubs: false, activeHubId: 1 };
+  it.each([
+    ['complete', {}, null],
+    ['zero refused by rule before missing fields', { typeRecord: { allow_zero_value: 'No' }, amountText: '0', firstId: '' }, zeroValueBlock('Receipt')],
+    ['zero allowed without a record', { amountText: '0' }, null],
+    ['missing first account', { firstId: '' }, FILL_MANDATORY],
+    ['missing amount', { amountText: '' }, FILL_MANDATORY],
+    ['missing before hub block', { secondId: '', smartHubs: true, activeHubId: 'ALL' }, FILL_MANDATORY],
+    ['all branches with smart hubs', { smartHubs: true, activeHubId: 'ALL' }, HUB_BLOCKED],
+    ['all branches without smart hubs', { activeHubId: 'ALL' }, null],
+  ])('%s', (_name, change, refusal) => {
+    expect(saveRefusal({ ...base, ...change })).toBe(refusal);
+  });
+});
+
+describe('bill allocation', () => {
+  it.each([
+    ['no amount', '', '3', [], { open: false, message: 'Please enter Amount first!' }],
+    ['negative amount', '-5', '3', [], { open: false, message: 'Please enter Amount first!' }],
+    ['no party', '100', '', [], { open: false, message: 'Please select a Particulars (Party) Ledger first!' }],
+    ['first row of the whole amount', '100', '3', [], { open: true, refs: [{ type: 'Agst Ref', ref_no: '', amount: '100' }] }],
+    ['rows kept', '100', '3', [{ type: 'Advance', ref_no: 'A1', amount: 40 }], { open: true, refs: [{ type: 'Advance', ref_no: 'A1', amount: 40 }] }],
+  ])('button: %s', (_n, amount, party, refs, outcome) => {
+    expect(openBillAllocation(amount, party, refs)).toEqual(outcome);
+  });
+
+  it.each([
+    ['debtor party', '100', '3', [], true],
+    ['creditor party', '100', '4', [], true],
+    ['expense ledger', '100', '5', [], false],
+    ['unknown ledger', '100', '99', [], false],
+    ['zero amount', '0', '3', [], false],
+    ['no party', '100', '', [], false],
+    ['rows already add up', '100', '3', [{ type: 'Agst Ref', ref_no: 'S1', amount: '60' }, { type: 'Advance', ref_no: '', amount: 40 }], false],
+    ['rows short of the amount', '100', '3', [{ type: 'Agst Ref', ref_no: 'S1', amount: '60' }], true],
+  ])('prompt: %s', (_n, amount, party, refs, prompted) => {
+    expect(autoPromptBillAllocation(amount, party, ledgers, refs)).toBe(prompted);
+  });
+
+  it('removing the last row resets it to the whole amount', () => {
+    const two = [{ type: 'New Ref', ref_no: 'X', amount: 1 }, { type: 'Advance', ref_no: 'Y', amount: 2 }];
+    expect(removeReference(two, 0, '3')).toEqual([two[1]]);
+    expect(removeReference([two[0]], 0, '3')).toEqual([{ type: 'Agst Ref', ref_no: '', amount: '3' }]);
+  });
+});

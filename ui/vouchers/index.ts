@@ -1,0 +1,5 @@
+// Voucher entry modules beside the trading documents.
+export * from './accounting/kinds';
+export * from './accounting/gst';
+export * from './accounting/billAllocation';
+export * from './accounting/saveChecks';
