@@ -114,12 +114,13 @@ class Accounting : public MastersApiTest {
     return "";
   }
 
-  // The edit log rows of the company file, oldest first.
+  // The edit log rows of the company file, oldest first, of the vouchers
+  // of this entry (invoices log their own).
   std::vector<std::string> editLog() {
     auto db = tavrello::store::Database::open(data_dir_ / "Company_1.db", tavrello::store::OpenMode::ReadOnly);
     std::vector<std::string> rows;
     auto query = db.prepare("SELECT action || ' ' || vch_type || ' ' || vch_no || ' ' || username FROM edit_log "
-                            "ORDER BY log_id");
+                            "WHERE vch_type <> 'Sales' ORDER BY log_id");
     while (query.step()) rows.push_back(query.columnText(0));
     return rows;
   }
