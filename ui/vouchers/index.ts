@@ -3,3 +3,4 @@ export * from './accounting/kinds';
 export * from './accounting/gst';
 export * from './accounting/billAllocation';
 export * from './accounting/saveChecks';
+export { AccountingVoucherEntry } from './accounting/AccountingVoucherEntry';

@@ -5,6 +5,7 @@ import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { DaybookReport, FinalAccounts, LedgerReport } from '../../reports';
+import { AccountingVoucherEntry } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -22,6 +23,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   FinalAccounts,
   InvoicePrint,
   InvoiceEntry,
+  AccountingVoucher: AccountingVoucherEntry,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

@@ -1,0 +1,769 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
+import { datePart, toIsoDate } from '../../frame/dates';
+import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
+import { isVoucherNumberReadOnly, proposeVoucherNumber, MANUAL, type NumberedVoucherType } from '../../frame/numbering';
+import { apiFetch } from '../../frame/request';
+import { formatIndianAmount } from '../../frame/widgets/indianNumber';
+import { Modal } from '../../frame/widgets/Modal';
+import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
+import { CreationOverlay } from '../../documents/invoice/CreationOverlay';
+import { defaultVoucherDate } from '../../documents/invoice/header';
+import {
+  allocatedTotal,
+  autoPromptBillAllocation,
+  openBillAllocation,
+  removeReference,
+  REFERENCE_TYPES,
+  type BillReference,
+} from './billAllocation';
+import { savedAmount, showsTaxBox, voucherTax } from './gst';
+import { isTradingKind, kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind, type LedgerList } from './kinds';
+import { saveRefusal } from './saveChecks';
+
+const SERVER = 'http://127.0.0.1:5000';
+const BASE_KINDS = ['Receipt', 'Payment', 'Contra', 'Journal', 'Credit Note', 'Debit Note'];
+
+interface Ledger {
+  ledger_id: number | string;
+  ledger_name: string;
+  group_name?: string | null;
+  opening_balance?: number | string;
+  balance_type?: string;
+  gst_rate?: number | string | null;
+  state?: string | null;
+}
+
+interface TypeRecord extends NumberedVoucherType {
+  allow_zero_value?: string;
+  allow_narration?: string;
+  print_after_save?: string;
+}
+
+interface PendingBill {
+  ref_no: string;
+  pending: number | string;
+}
+
+function companyId(): string {
+  return localStorage.getItem('active_company_id') || '1';
+}
+
+function todayIso(): string {
+  return toIsoDate(new Date());
+}
+
+async function readBody(response: Response): Promise<Record<string, unknown> | null> {
+  try {
+    return (await response.json()) as Record<string, unknown>;
+  } catch {
+    return null;
+  }
+}
+
+/** The six kinds always offered, by their records when present. */
+function typeChoices(records: readonly TypeRecord[]): TypeRecord[] {
+  const chosen = records.filter((r) => BASE_KINDS.includes(String(r.parent_type ?? '')) || BASE_KINDS.includes(String(r.name ?? '')));
+  for (const kind of BASE_KINDS) {
+    if (!records.some((r) => r.name === kind)) chosen.push({ name: kind, parent_type: kind });
+  }
+  return chosen;
+}
+
+function LedgerField({
+  label,
+  placeholder,
+  ledgers,
+  list,
+  search,
+  onSearch,
+  onChoose,
+  onCreate,
+  testId,
+}: {
+  label: string;
+  placeholder: string;
+  ledgers: readonly Ledger[];
+  list: LedgerList;
+  search: string;
+  onSearch(text: string): void;
+  onChoose(ledger: Ledger): void;
+  onCreate(): void;
+  testId: string;
+}) {
+  const [open, setOpen] = useState(false);
+  const [highlight, setHighlight] = useState(-1);
+  const matches = useMemo(() => ledgersForField(ledgers, list, search), [ledgers, list, search]);
+  const choose = (ledger: Ledger) => {
+    onChoose(ledger);
+    setOpen(false);
+    setHighlight(-1);
+  };
+  return (
+    <div className="form-field acc-ledger-field">
+      <div className="acc-label-row">
+        <label htmlFor={testId}>{label}</label>
+        <button type="button" className="btn btn-secondary btn-small" tabIndex={-1} onClick={onCreate}>
+          ➕ Create (Alt+C)
+        </button>
+      </div>
+      <input
+        id={testId}
+        data-testid={testId}
+        className="input"
+        autoComplete="off"
+        placeholder={placeholder}
+        value={search}
+        onFocus={() => setOpen(true)}
+        onBlur={() => setTimeout(() => setOpen(false), 200)}
+        onChange={(e) => {
+          onSearch(e.target.value);
+          setOpen(true);
+          setHighlight(-1);
+        }}
+        onKeyDown={(e) => {
+          if (!open) return;
+          if (e.key === 'ArrowDown') {
+            e.preventDefault();
+            setHighlight((h) => Math.min(h + 1, matches.length - 1));
+          } else if (e.key === 'ArrowUp') {
+            e.preventDefault();
+            setHighlight((h) => Math.max(h - 1, 0));
+          } else if (e.key === 'Enter') {
+            const pick = matches[highlight] ?? (matches.length === 1 ? matches[0] : undefined);
+            if (pick) {
+              e.preventDefault();
+              choose(pick);
+            }
+          }
+        }}
+      />
+      {open && (
+        <div className="acc-ledger-list" role="listbox" aria-label={`${label} ledgers`}>
+          <div className="acc-ledger-head">
+            <span>List of Ledgers</span>
+            <span>Group &amp; Balance</span>
+          </div>
+          {matches.length === 0 ? (
+            <div className="acc-ledger-empty">No matching ledgers</div>
+          ) : (
+            matches.map((l, i) => (
+              <div
+                key={String(l.ledger_id)}
+                role="option"
+                aria-selected={i === highlight}
+                className={`acc-ledger-row${i === highlight ? ' active' : ''}`}
+                onMouseDown={(e) => {
+                  e.preventDefault();
+                  choose(l);
+                }}
+              >
+                <span>{l.ledger_name}</span>
+                <span className="muted">
+                  {l.group_name} · ₹ {formatIndianAmount(l.opening_balance ?? 0)} {l.balance_type ?? ''}
+                </span>
+              </div>
+            ))
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
+
+export function AccountingVoucherEntry(props: ScreenModuleProps) {
+  const { setScreen, setPrintData, settings, activeHub } = props;
+  const defaultVchType = String((props as unknown as Record<string, unknown>).defaultVchType ?? 'Receipt') || 'Receipt';
+  const editVchNo = useMemo(() => {
+    const raw = props.editVchNo === null || props.editVchNo === undefined ? '' : String(props.editVchNo);
+    return raw.replace(/undefined/g, '').trim();
+  }, [props.editVchNo]);
+  const period = useMemo(() => readWorkingPeriod(), []);
+
+  const [typeName, setTypeName] = useState(defaultVchType);
+  const [records, setRecords] = useState<TypeRecord[]>([]);
+  const [ledgers, setLedgers] = useState<Ledger[]>([]);
+  const [vchNo, setVchNo] = useState('');
+  const [vchDate, setVchDate] = useState(() => defaultVoucherDate(todayIso(), period));
+  const [firstId, setFirstId] = useState('');
+  const [firstSearch, setFirstSearch] = useState('');
+  const [secondId, setSecondId] = useState('');
+  const [secondSearch, setSecondSearch] = useState('');
+  const [amount, setAmount] = useState('');
+  const [narration, setNarration] = useState('');
+  const [postDated, setPostDated] = useState(false);
+  const [optional, setOptional] = useState(false);
+  const [refs, setRefs] = useState<BillReference[]>([]);
+  const [pendingBills, setPendingBills] = useState<PendingBill[]>([]);
+  const [copyMode, setCopyMode] = useState(false);
+  const [busy, setBusy] = useState(false);
+  const [opening, setOpening] = useState(editVchNo !== '');
+  const [dialog, setDialog] = useState<'none' | 'bills' | 'create'>('none');
+  const [loadedIds, setLoadedIds] = useState<{ first: string; second: string } | null>(null);
+  const saving = useRef(false);
+
+  const record = useMemo(() => records.find((r) => r.name === typeName) ?? null, [records, typeName]);
+  const kind = voucherKind(typeName, record);
+  const layout = kindLayout(kind);
+  const first = ledgers.find((l) => String(l.ledger_id) === firstId);
+  const second = ledgers.find((l) => String(l.ledger_id) === secondId);
+  const tax = voucherTax(amount, second?.gst_rate, first?.state);
+  const altering = editVchNo !== '' && !copyMode;
+
+  const loadLedgers = useCallback(async () => {
+    try {
+      const body = await readBody(await apiFetch(`${SERVER}/api/ledgers/all/${companyId()}`));
+      setLedgers(body?.success === true && Array.isArray(body.data) ? (body.data as Ledger[]) : []);
+    } catch {
+      setLedgers([]);
+    }
+  }, []);
+
+  const propose = useCallback(
+    async (name: string, all: readonly TypeRecord[], date: string) => {
+      const rec = all.find((r) => r.name === name) ?? null;
+      if ((rec?.numbering_method ?? '') === MANUAL) return;
+      const number = await proposeVoucherNumber({
+        voucherType: rec ?? { name, parent_type: name },
+        date,
+        companyId: companyId(),
+        activeHub,
+      });
+      setVchNo(number);
+    },
+    [activeHub],
+  );
+
+  useEffect(() => {
+    let live = true;
+    void loadLedgers();
+    void (async () => {
+      let all: TypeRecord[] = [];
+      try {
+        const body = await readBody(await apiFetch(`${SERVER}/api/voucher-types/all/${companyId()}`));
+        if (body?.success === true && Array.isArray(body.data)) all = body.data as TypeRecord[];
+      } catch {
+        all = [];
+      }
+      if (!live) return;
+      setRecords(all);
+      if (editVchNo === '') {
+        const rec = all.find((r) => r.name === defaultVchType);
+        setNarration(String(rec?.default_terms ?? ''));
+        await propose(defaultVchType, all, defaultVoucherDate(todayIso(), period));
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, [defaultVchType, editVchNo, loadLedgers, period, propose]);
+
+  // An opened voucher: its own values stand, whatever arrives later.
+  useEffect(() => {
+    if (editVchNo === '') return;
+    let live = true;
+    void (async () => {
+      try {
+        const body = await readBody(
+          await apiFetch(`${SERVER}/api/vouchers/${encodeURIComponent(editVchNo)}?type=${encodeURIComponent(defaultVchType)}`),
+        );
+        const v = body?.success === true ? (body.data as Record<string, unknown> | undefined) : undefined;
+        if (live && v) {
+          const number = v.vch_no === undefined || v.vch_no === null || String(v.vch_no).includes('undefined') ? `VCH-${String(v.voucher_id)}` : String(v.vch_no);
+          setVchNo(number);
+          setVchDate(datePart(String(v.vch_date ?? '')));
+          setTypeName(String(v.vch_type ?? defaultVchType));
+          setAmount(String(v.total_amount ?? ''));
+          setNarration(String(v.narration ?? ''));
+          setOptional(v.is_optional === 1 || v.is_optional === true);
+          setPostDated(v.is_post_dated === 1 || v.is_post_dated === true);
+          const ids = { first: String(v.secondary_ledger_id ?? ''), second: String(v.ledger_id ?? '') };
+          setFirstId(ids.first);
+          setSecondId(ids.second);
+          setLoadedIds(ids);
+        }
+      } catch {
+        // The form stays empty; the overlay goes all the same.
+      } finally {
+        if (live) setOpening(false);
+      }
+    })();
+    return () => {
+      live = false;
+    };
+  }, [editVchNo, defaultVchType]);
+
+  // Names of an opened voucher's accounts, once both it and the ledgers are here.
+  useEffect(() => {
+    if (!loadedIds || ledgers.length === 0) return;
+    const name = (id: string) => ledgers.find((l) => String(l.ledger_id) === id)?.ledger_name ?? '';
+    setFirstSearch(name(loadedIds.first));
+    setSecondSearch(name(loadedIds.second));
+    setLoadedIds(null);
+  }, [loadedIds, ledgers]);
+
+  const applyType = (name: string, all: readonly TypeRecord[], date: string, proposeNumber: boolean) => {
+    setTypeName(name);
+    setNarration(String(all.find((r) => r.name === name)?.default_terms ?? ''));
+    if (proposeNumber) void propose(name, all, date);
+  };
+
+  const loadPendingBills = async (ledgerId: string) => {
+    try {
+      const body = await readBody(await apiFetch(`${SERVER}/api/ledgers/pending-bills/${encodeURIComponent(ledgerId)}`));
+      setPendingBills(body?.success === true && Array.isArray(body.data) ? (body.data as PendingBill[]) : []);
+    } catch {
+      setPendingBills([]);
+    }
+  };
+
+  const onBillButton = async () => {
+    const outcome = openBillAllocation(amount, secondId, refs);
+    if (!outcome.open) {
+      window.alert(outcome.message);
+      return;
+    }
+    await loadPendingBills(secondId);
+    setRefs(outcome.refs);
+    setDialog('bills');
+  };
+
+  const afterAmount = async () => {
+    if (!autoPromptBillAllocation(amount, secondId, ledgers, refs)) return;
+    await loadPendingBills(secondId);
+    setRefs([{ type: 'Agst Ref', ref_no: '', amount }]);
+    setDialog('bills');
+  };
+
+  const resetForNext = async () => {
+    setFirstId('');
+    setFirstSearch('');
+    setSecondId('');
+    setSecondSearch('');
+    setAmount('');
+    setRefs([]);
+    setPostDated(false);
+    setOptional(false);
+    setNarration(String(record?.default_terms ?? ''));
+    await propose(typeName, records, vchDate);
+  };
+
+  const save = async () => {
+    if (saving.current) return;
+    const refusal = saveRefusal({
+      typeName,
+      typeRecord: record,
+      firstId,
+      secondId,
+      amountText: amount,
+      smartHubs: Boolean((settings as Record<string, unknown> | undefined)?.enableSmartHubs),
+      activeHubId: activeHub?.hub_id,
+    });
+    if (refusal) {
+      window.alert(refusal);
+      return;
+    }
+    const sides = sidesOf(kind, firstId, secondId);
+    const body = {
+      company_id: Number(companyId()),
+      hub_id: activeHub?.hub_id ?? 1,
+      voucher_date: vchDate || todayIso(),
+      voucher_type: typeName,
+      vch_no: vchNo,
+      debit_ledger_id: sides.debit,
+      credit_ledger_id: sides.credit,
+      amount: savedAmount(kind, tax),
+      taxable_amount: tax.taxable,
+      cgst_amount: tax.cgst,
+      sgst_amount: tax.sgst,
+      igst_amount: tax.igst,
+      gst_rate: tax.rate,
+      narration,
+      bill_references: refs,
+      is_optional: optional,
+      is_post_dated: postDated,
+    };
+    saving.current = true;
+    setBusy(true);
+    try {
+      const address = altering ? `${SERVER}/api/vouchers/universal/${encodeURIComponent(editVchNo)}` : `${SERVER}/api/voucher/universal`;
+      const answer = await readBody(
+        await apiFetch(address, {
+          method: altering ? 'PUT' : 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify(body),
+        }),
+      );
+      if (answer?.success === true) {
+        const word = altering ? 'Updated' : 'Saved';
+        if (record?.print_after_save === 'Yes') {
+          window.alert(`✅ ${typeName} ${word} Successfully!\nOpening Print...`);
+          setScreen('Registers');
+        } else {
+          window.alert(`✅ ${typeName} ${word} Successfully!`);
+          if (altering) setScreen('Back');
+          else if (editVchNo === '') await resetForNext();
+        }
+      } else {
+        window.alert(String(answer?.message ?? ''));
+      }
+    } catch {
+      window.alert('Server Error!');
+    } finally {
+      saving.current = false;
+      setBusy(false);
+    }
+  };
+
+  const print = async () => {
+    setBusy(true);
+    try {
+      const answer = await readBody(
+        await apiFetch(`${SERVER}/api/invoice/print/${encodeURIComponent(vchNo)}?type=${encodeURIComponent(typeName)}`),
+      );
+      if (answer?.success === true && answer.invoice) {
+        let items: Record<string, unknown>[] = [];
+        if (typeof answer.items === 'string') {
+          try {
+            items = JSON.parse(answer.items) as Record<string, unknown>[];
+          } catch {
+            items = [];
+          }
+        } else if (Array.isArray(answer.items)) items = answer.items as Record<string, unknown>[];
+        setPrintData?.({ invoice: answer.invoice as Record<string, unknown>, items });
+        setScreen('InvoicePrint', vchNo);
+      } else {
+        window.alert(`❌ Error: ${String(answer?.message ?? '')}`);
+      }
+    } catch {
+      window.alert('❌ Server Error while fetching Print Data!');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const copy = () => {
+    if (!window.confirm('Do you want to duplicate (copy) this voucher?\nIt will create a NEW entry with these same details.')) return;
+    const date = defaultVoucherDate(todayIso(), period);
+    setCopyMode(true);
+    setVchDate(date);
+    applyType(typeName, records, date, true);
+    window.alert('📋 Voucher Copied!\nNow you can edit amounts and save it as a NEW Voucher.');
+  };
+
+  const remove = async () => {
+    if (!window.confirm(`⚠️ WARNING: Are you sure you want to PERMANENTLY DELETE Voucher No: ${vchNo}?\nThis action cannot be undone!`)) return;
+    setBusy(true);
+    try {
+      const answer = await readBody(
+        await apiFetch(
+          `${SERVER}/api/vouchers/${encodeURIComponent(vchNo)}?type=${encodeURIComponent(typeName)}&company_id=${companyId()}`,
+          { method: 'DELETE' },
+        ),
+      );
+      if (answer?.success === true) {
+        window.alert('🗑️ Voucher Deleted Successfully!');
+        setScreen('Dashboard');
+      } else window.alert(`❌ Delete Failed: ${String(answer?.message ?? '')}`);
+    } catch {
+      window.alert('❌ Server Connection Error!');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const cancelVoucher = async () => {
+    if (
+      !window.confirm(
+        `⚠️ WARNING: Are you sure you want to CANCEL Voucher No: ${vchNo}?\n\nThis will keep the voucher number in the register but make its amount ZERO and reverse stock.`,
+      )
+    )
+      return;
+    setBusy(true);
+    try {
+      const answer = await readBody(
+        await apiFetch(`${SERVER}/api/vouchers/cancel`, {
+          method: 'POST',
+          headers: { 'Content-Type': 'application/json' },
+          body: JSON.stringify({ vch_no: vchNo, vch_type: typeName, company_id: Number(companyId()) }),
+        }),
+      );
+      if (answer?.success === true) {
+        window.alert(`🚫 ${String(answer.message ?? '')}`);
+        setScreen('Dashboard');
+      } else window.alert(`❌ Cancel Failed: ${String(answer?.message ?? '')}`);
+    } catch {
+      window.alert('❌ Server Connection Error!');
+    } finally {
+      setBusy(false);
+    }
+  };
+
+  const choices = typeChoices(records);
+  const showChoices = choices.some((c) => c.name === typeName) ? choices : [{ name: typeName, parent_type: typeName }, ...choices];
+
+  return (
+    <div className="screen acc-voucher">
+      <ScreenHeader title="📝 Accounting Voucher" onBack={() => setScreen('Back')} />
+      {opening && (
+        <div className="inv-overlay acc-opening" role="status">
+          💸 Opening Voucher...
+        </div>
+      )}
+      <div className="card acc-card">
+        <div className="acc-row">
+          <div className="form-field">
+            <label htmlFor="acc-type">Voucher Type</label>
+            <select
+              id="acc-type"
+              className="input"
+              value={typeName}
+              disabled={editVchNo !== '' && !copyMode}
+              onChange={(e) => applyType(e.target.value, records, vchDate, editVchNo === '' || copyMode)}
+            >
+              {showChoices.map((c) => (
+                <option key={String(c.name)} value={String(c.name)}>
+                  {String(c.name)}
+                </option>
+              ))}
+            </select>
+          </div>
+          <div className="form-field">
+            <label htmlFor="acc-no">Voucher No.</label>
+            <input
+              id="acc-no"
+              className="input"
+              value={vchNo}
+              readOnly={altering || isVoucherNumberReadOnly(record)}
+              onChange={(e) => setVchNo(e.target.value)}
+            />
+          </div>
+          <div className="form-field">
+            <label htmlFor="acc-date">Date</label>
+            <input
+              id="acc-date"
+              className="input"
+              type="date"
+              min={period.from}
+              max={period.to}
+              value={vchDate}
+              onChange={(e) => {
+                setVchDate(e.target.value);
+                if (!altering) void propose(typeName, records, e.target.value);
+              }}
+            />
+          </div>
+        </div>
+        {isTradingKind(kind) && (
+          <div className="acc-mode">
+            <span>Accounting Mode</span>
+            <button
+              type="button"
+              className="btn btn-secondary btn-small"
+              onClick={() => setScreen(kind === 'Sales' ? 'Sales' : 'Purchase')}
+              title="Select Mode (Ctrl+H): 📦 Item Invoice"
+            >
+              🔄 Change Mode
+            </button>
+          </div>
+        )}
+        <LedgerField
+          label={layout.first.label}
+          placeholder={`Search & Select ${layout.first.label}...`}
+          ledgers={ledgers}
+          list={layout.first.list}
+          search={firstSearch}
+          onSearch={(t) => {
+            setFirstSearch(t);
+            setFirstId('');
+          }}
+          onChoose={(l) => {
+            setFirstId(String(l.ledger_id));
+            setFirstSearch(l.ledger_name);
+          }}
+          onCreate={() => setDialog('create')}
+          testId="acc-first"
+        />
+        <LedgerField
+          label={layout.second.label}
+          placeholder={`Start typing to search ${layout.second.label}...`}
+          ledgers={ledgers}
+          list={layout.second.list}
+          search={secondSearch}
+          onSearch={(t) => {
+            setSecondSearch(t);
+            setSecondId('');
+          }}
+          onChoose={(l) => {
+            setSecondId(String(l.ledger_id));
+            setSecondSearch(l.ledger_name);
+          }}
+          onCreate={() => setDialog('create')}
+          testId="acc-second"
+        />
+        <div className="acc-row">
+          <div className="form-field">
+            <label htmlFor="acc-amount">Amount (₹)</label>
+            <input
+              id="acc-amount"
+              className="input"
+              type="number"
+              placeholder="0.00"
+              value={amount}
+              onChange={(e) => {
+                setAmount(e.target.value);
+                setRefs([]);
+              }}
+              onBlur={() => void afterAmount()}
+              onKeyDown={(e) => {
+                if (e.key === 'Enter') {
+                  e.preventDefault();
+                  void afterAmount();
+                }
+              }}
+            />
+          </div>
+          {offersBillWise(kind, typeName) && (
+            <button type="button" className="btn btn-secondary acc-billwise" onClick={() => void onBillButton()}>
+              🔗 Adjust Bill-wise Details{refs.length > 0 ? ` (${refs.length})` : ''}
+            </button>
+          )}
+        </div>
+        {showsTaxBox(kind, tax) && (
+          <div className="acc-gst" aria-label="GST">
+            <div>Auto GST ({tax.rate}%)</div>
+            {tax.intraState ? (
+              <>
+                <div>CGST ({tax.rate / 2}%) ₹ {tax.cgst.toFixed(2)}</div>
+                <div>SGST ({tax.rate / 2}%) ₹ {tax.sgst.toFixed(2)}</div>
+              </>
+            ) : (
+              <div>IGST ({tax.rate}%) ₹ {tax.igst.toFixed(2)}</div>
+            )}
+            <div className="acc-grand">Grand Total ₹ {tax.grandTotal.toFixed(2)}</div>
+          </div>
+        )}
+        <div className="form-field">
+          <label htmlFor="acc-narration">Narration</label>
+          <textarea
+            id="acc-narration"
+            className="input"
+            placeholder="Remarks / Cheque No. / Details..."
+            readOnly={record?.allow_narration === 'No'}
+            value={narration}
+            onChange={(e) => setNarration(e.target.value)}
+          />
+        </div>
+        <div className="acc-row">
+          <label>
+            <input type="checkbox" checked={postDated} onChange={(e) => setPostDated(e.target.checked)} /> 📅 Post-Dated (PDC)
+          </label>
+          <label>
+            <input type="checkbox" checked={optional} onChange={(e) => setOptional(e.target.checked)} /> 👻 Optional (Draft)
+          </label>
+        </div>
+        <div className="acc-actions">
+          {editVchNo !== '' && (
+            <>
+              <button type="button" className="btn btn-secondary" disabled={busy} onClick={() => void print()}>
+                🖨️ Print
+              </button>
+              <button type="button" className="btn btn-secondary" disabled={busy} onClick={copy}>
+                📋 Copy
+              </button>
+              <button type="button" className="btn btn-danger" disabled={busy} onClick={() => void remove()}>
+                🗑️ Delete
+              </button>
+              <button type="button" className="btn btn-danger" disabled={busy} onClick={() => void cancelVoucher()}>
+                🚫 Cancel Vch
+              </button>
+            </>
+          )}
+          <button type="button" className="btn btn-secondary" onClick={() => setScreen('Back')}>
+            Cancel / Esc
+          </button>
+          <button type="button" className="btn btn-primary" disabled={busy || !firstId || !secondId || amount === ''} onClick={() => void save()}>
+            {busy ? '⏳ Saving...' : altering ? '💾 Update' : '💾 Save'}
+          </button>
+        </div>
+      </div>
+      {dialog === 'bills' && (
+        <Modal label="Bill-wise Allocation" onClose={() => setDialog('none')} wide>
+          <div className="modal-header">
+            <h2>Bill-wise Allocation</h2>
+            <button type="button" className="btn btn-secondary btn-small" onClick={() => setDialog('none')}>
+              ✕
+            </button>
+          </div>
+          <table className="acc-bills">
+            <thead>
+              <tr>
+                <th>Type of Ref</th>
+                <th>Name / Bill No.</th>
+                <th>Amount (₹)</th>
+                <th />
+              </tr>
+            </thead>
+            <tbody>
+              {refs.map((r, i) => {
+                const update = (change: Partial<BillReference>) => setRefs(refs.map((x, j) => (j === i ? { ...x, ...change } : x)));
+                return (
+                  <tr key={i}>
+                    <td>
+                      <select className="input" aria-label="Type of Ref" value={r.type} onChange={(e) => update({ type: e.target.value, ref_no: '' })}>
+                        {REFERENCE_TYPES.map((t) => (
+                          <option key={t}>{t}</option>
+                        ))}
+                      </select>
+                    </td>
+                    <td>
+                      {r.type === 'Agst Ref' ? (
+                        <select className="input" aria-label="Name / Bill No." value={r.ref_no} onChange={(e) => update({ ref_no: e.target.value })}>
+                          <option value="">-- Select Pending Bill --</option>
+                          {pendingBills.map((b) => (
+                            <option key={b.ref_no} value={b.ref_no}>
+                              {b.ref_no} (Pending: ₹{formatIndianAmount(b.pending)})
+                            </option>
+                          ))}
+                        </select>
+                      ) : (
+                        <input className="input" aria-label="Name / Bill No." placeholder="Type Reference..." value={r.ref_no} onChange={(e) => update({ ref_no: e.target.value })} />
+                      )}
+                    </td>
+                    <td>
+                      <input className="input" aria-label="Amount (₹)" type="number" value={r.amount} onChange={(e) => update({ amount: e.target.value })} />
+                    </td>
+                    <td>
+                      <button type="button" className="btn btn-secondary btn-small" onClick={() => setRefs(removeReference(refs, i, amount))}>
+                        ❌
+                      </button>
+                    </td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+          <button type="button" className="btn btn-secondary btn-small" onClick={() => setRefs([...refs, { type: 'Agst Ref', ref_no: '', amount: '' }])}>
+            + Add Another Ref
+          </button>
+          <div className="acc-bills-foot">
+            Total Allocated <strong>₹ {formatIndianAmount(allocatedTotal(refs))}</strong>
+          </div>
+          <button type="button" className="btn btn-primary" onClick={() => setDialog('none')}>
+            Done ✓
+          </button>
+        </Modal>
+      )}
+      {dialog === 'create' && (
+        <CreationOverlay
+          kind="ledger"
+          settings={settings ?? ({} as never)}
+          onDone={() => {
+            setDialog('none');
+            void loadLedgers();
+          }}
+        />
+      )}
+    </div>
+  );
+}
