@@ -68,7 +68,7 @@ class InvoicesApiTest : public MastersApiTest {
     auto query = db.prepare(
         "SELECT l.name, SUM(p.amount_paise) FROM postings p JOIN ledgers l ON l.ledger_id = p.ledger_id "
         "WHERE p.voucher_id = ?1 GROUP BY l.name");
-    query.bindAll(std::stoll(unique_id.substr(4)));
+    query.bindAll(static_cast<std::int64_t>(std::stoll(unique_id.substr(4))));
     std::map<std::string, std::int64_t> postings;
     while (query.step()) postings[query.columnText(0)] = query.columnInt64(1);
     return postings;
