@@ -14,10 +14,10 @@
 #include "app/dashboard_service.hpp"
 #include "app/data_path_service.hpp"
 #include "app/invoice_service.hpp"
-#include "app/final_accounts_service.hpp"
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
+#include "app/final_accounts_service.hpp"
 #include "app/masters_service.hpp"
 #include "app/session_tokens.hpp"
 #include "app/settings_service.hpp"
@@ -66,7 +66,6 @@ struct Services {
   DaybookService daybook;
   LedgerStatementService ledger_statement;
   BusinessAlerts alerts;
-
   // Outside services: mail, WhatsApp, e-way bill portal, dictation.
   StatementMail statement_mail;
   WhatsAppService whatsapp;
@@ -87,10 +86,10 @@ struct Services {
         backups(places.data_dir, databases),
         masters(databases),
         books(databases),
-        vouchers(databases),
-        invoices(databases, books),
         accounting(databases, books),
         final_accounts(databases),
+        vouchers(databases),
+        invoices(databases, books),
         hubs(databases),
         dashboard(databases),
         daybook(databases),
