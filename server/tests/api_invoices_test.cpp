@@ -255,7 +255,7 @@ TEST_F(InvoicesApiTest, AlterCancelDeleteAndTheEditLog) {
   ASSERT_EQ(cancelled["success"], true) << cancelled.dump();
   EXPECT_EQ(call("GET", "/api/vouchers/" + unique_id + "?type=Sales")["data"]["status"], "cancelled");
   EXPECT_EQ(postingsOf(unique_id).size(), 3u);
-  EXPECT_EQ(scalar("SELECT COALESCE(SUM(amount_paise), 0) FROM ledger_day_totals WHERE amount_paise <> 0"), -1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ledger_day_totals WHERE amount_paise <> 0"), 0);  // nothing counts
   EXPECT_EQ(call("POST", "/api/vouchers/cancel", {{"vch_no", unique_id}, {"vch_type", "Sales"}, {"company_id", 1}})["success"],
             false);
   const auto next = save(invoice("Sales", "Local Buyer", json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118));
@@ -383,7 +383,7 @@ TEST_F(InvoicesApiTest, ItemRateFromPriceListLastRateOrItem) {
   EXPECT_EQ(answer["source"], "item");
   EXPECT_EQ(rateFor(supplier_, false, "")["rate"], 80.0);  // a supplier's: the purchase rate
 
-  ASSERT_EQ(save(invoice("Sales", "Local Buyer", json::array({goodsLine("Item A", 2, 95.5, 5, 18)}), 214.07))["success"],
+  ASSERT_EQ(save(invoice("Sales", "Local Buyer", json::array({goodsLine("Item A", 2, 95.5, 5, 18)}), 214.11))["success"],
             true);
   answer = rateFor(local_buyer_, false, "");
   EXPECT_EQ(answer["rate"], 95.5);  // the party's last rate

@@ -78,7 +78,7 @@ std::vector<Route> voucherRoutes(app::Services& services) {
          const JsonFields fields(request.body());
          const auto reference = fields.text("vch_no");
          const auto type = fields.optionalText("vch_type").value_or("");
-         return ok({}, services.vouchers.cancel(*request.companyId(), *request.session(), reference, type));
+         return ok(nlohmann::json::object(), services.vouchers.cancel(*request.companyId(), *request.session(), reference, type));
        }},
 
       // The rate a new invoice line starts from.
@@ -101,7 +101,7 @@ std::vector<Route> voucherRoutes(app::Services& services) {
                      });
   addReferenceRoutes(routes, "DELETE", "/api/vouchers", CompanyFrom::Query,
                      [&services](const RequestContext& request, const std::string& reference) {
-                       return ok({}, services.vouchers.remove(*request.companyId(), *request.session(), reference,
+                       return ok(nlohmann::json::object(), services.vouchers.remove(*request.companyId(), *request.session(), reference,
                                                               request.query("type")));
                      });
   return routes;
