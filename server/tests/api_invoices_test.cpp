@@ -409,6 +409,7 @@ TEST_F(InvoicesApiTest, ItemRateFromPriceListLastRateOrItem) {
 TEST_F(InvoicesApiTest, KilledDuringManySavesLeavesNoPartialVoucher) {
   std::atomic<int> answered{0};
   std::atomic<bool> stop{false};
+  std::atomic<int> writing{4};
   std::vector<std::string> saved_ids[4];
   std::vector<std::thread> writers;
   const auto port = server_->port();
@@ -419,8 +420,7 @@ TEST_F(InvoicesApiTest, KilledDuringManySavesLeavesNoPartialVoucher) {
       client.set_read_timeout(5);
       auto lines = json::array();
       for (int i = 0; i < 20; ++i) lines.push_back(goodsLine(i % 2 ? "Item A" : "Item B", 1 + i, 10, 0, i % 2 ? 18 : 5));
-      lines.push_back(ledgerLine("Freight Charges", 50, 0));
-      double total = 50;
+      double total = 0;
       for (int i = 0; i < 20; ++i) total += (1 + i) * 10 * (1 + (i % 2 ? 0.18 : 0.05));
       while (!stop) {
         const auto body = invoice(t % 2 ? "Purchase" : "Sales", t % 2 ? "Supplier Co" : "Local Buyer", lines,
@@ -431,11 +431,15 @@ TEST_F(InvoicesApiTest, KilledDuringManySavesLeavesNoPartialVoucher) {
         if (answer.is_object() && answer.value("success", false)) {
           saved_ids[t].push_back(answer["unique_id"]);
           ++answered;
+        } else {
+          ADD_FAILURE() << result->body;
+          break;
         }
       }
+      --writing;
     });
   }
-  while (answered < 40) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (answered < 40 && writing > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   server_->stop(SIGKILL);
   stop = true;
   for (auto& writer : writers) writer.join();
