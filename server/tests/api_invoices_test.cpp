@@ -335,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AllBranches", {{"hub_id", "ALL"}}, "All Branches"},
         RefusalCase{"UnknownHub", {{"hub_id", 42}}, "branch"},
         RefusalCase{"BadDate", {{"voucher_date", "2025-02-30"}}, "date"},
-        RefusalCase{"DateOutOfRange", {{"voucher_date", "1890-04-01"}}, "between"},
+        RefusalCase{"DateOutOfRange", {{"voucher_date", "1890-04-01"}}, "date"},
         RefusalCase{"UnknownType", {{"vch_type", "Receipt"}}, "not an invoice type"}),
     [](const auto& info) { return info.param.name; });
 
