@@ -2,3 +2,4 @@
 export { DaybookReport } from './daybook/DaybookReport';
 export { LedgerReport } from './ledger/LedgerReport';
 export { FinalAccounts } from './finalAccounts/FinalAccounts';
+export { GstReports } from './gst/GstReports';

@@ -4,7 +4,7 @@ import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport, FinalAccounts, LedgerReport } from '../../reports';
+import { DaybookReport, FinalAccounts, GstReports, LedgerReport } from '../../reports';
 import { AccountingVoucherEntry } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
@@ -21,6 +21,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   DaybookReport,
   LedgerReport,
   FinalAccounts,
+  GstReports,
   InvoicePrint,
   InvoiceEntry,
   AccountingVoucher: AccountingVoucherEntry,
