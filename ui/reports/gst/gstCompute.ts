@@ -77,6 +77,23 @@ export function lineRate(line: GstLine): number {
   return amountValue(firstPresent(line, RATE_NAMES));
 }
 
+const UNTAXED_KINDS = new Set(['nil rate', 'nil rated', 'exempt', 'non-gst']);
+
+/**
+ * Whether the lines themselves say what tax they carry: each names its rate
+ * (zero included) or is marked nil-rated, exempt or non-GST. Tax is guessed
+ * only for documents whose lines do not say; a nil-rated sale whose lines say
+ * 0 per cent is a nil-rated sale, not one at 18 per cent.
+ */
+export function linesStateTheirTax(lines: readonly GstLine[]): boolean {
+  return (
+    lines.length > 0 &&
+    lines.every(
+      (line) => firstPresent(line, RATE_NAMES) !== undefined || UNTAXED_KINDS.has(text(line.taxability).trim().toLowerCase()),
+    )
+  );
+}
+
 /** The document total, tax included; negative for a credit note. */
 export function documentTotal(doc: GstDocument): number {
   return amountValue(firstPresent(doc, ['total_amount', 'grand_total', 'net_amount', 'total']));
@@ -225,7 +242,7 @@ export function computeOutward(source: GstDocument, home: GstHome): OutwardResul
   }
   if (taxOf(heads) === 0) {
     heads = documentTaxes(source);
-    if (taxOf(heads) === 0 && total > 0) {
+    if (taxOf(heads) === 0 && total > 0 && !linesStateTheirTax(lines)) {
       if (taxable > 0 && total - taxable > ROUNDING_SLACK) {
         heads = splitTax(total - taxable, intraState);
       } else if (taxable === 0 || Math.abs(total - taxable) <= ROUNDING_SLACK) {
@@ -301,7 +318,7 @@ export function computeInward(source: GstDocument, home: GstHome): InwardResult 
   }
   if (taxOf(ordinary) === 0 && taxOf(rcm) === 0) {
     let heads = documentTaxes(source);
-    if (taxOf(heads) === 0 && isRegisteredGstin(documentGstin(source)) && total > 0) {
+    if (taxOf(heads) === 0 && isRegisteredGstin(documentGstin(source)) && total > 0 && !linesStateTheirTax(lines)) {
       taxable = total / ASSUMED_RATE_FACTOR;
       heads = splitTax(total - taxable, intraState);
     }
