@@ -13,6 +13,9 @@ busy customer, 120 creditors, 300 items), starts the server again and times:
   ledger          POST /api/reports/ledger, the busiest customer over the year 2025-26
   final accounts  POST /api/reports/final-accounts over the year 2025-26
 
+BOOKS_DIR=<folder> keeps the generated books there (one sub-folder per size) and reuses them on
+the next run, so a 1M book is generated once; bench/server_gst.py reads the same folders.
+
 Each call runs once cold (first after the start) and then RUNS times (default 5). The server's
 resident memory (VmRSS) is sampled every few milliseconds while each report runs; the peak is
 printed beside the time, and so is the CPU time the server spent on the call (user + system,
@@ -142,21 +145,43 @@ def measure(name, server, client, method, path, body=None):
           f"answer {size / 1e6:5.2f} MB   peak VmRSS {max(peaks) / 1024:6.1f} MiB")
 
 
-def run_size(binary, generator, vouchers):
-    work = tempfile.mkdtemp(prefix="tavrello-reports-")
-    data_dir = os.path.join(work, "data")
-    try:
-        server = Server(binary, data_dir)
-        client = Client(server.port)
-        client.call("POST", "/api/company", {"company_name": "Bench Big Books", "books_begin_from": "2024-04-01",
-                                             "company_type": "Trading", "state": "Madhya Pradesh",
-                                             "admin_username": "asha", "admin_password": "secret-1"})
-        server.stop()
+def generate_books(binary, generator, data_dir, vouchers):
+    """A company made through the API, then the generator's vouchers written into its file."""
+    server = Server(binary, data_dir)
+    client = Client(server.port)
+    client.call("POST", "/api/company", {"company_name": "Bench Big Books", "books_begin_from": "2024-04-01",
+                                         "company_type": "Trading", "state": "Madhya Pradesh",
+                                         "gstin": "23AAHCV5512K1ZA",
+                                         "admin_username": "asha", "admin_password": "secret-1"})
+    server.stop()
+    start = time.perf_counter()
+    subprocess.run([generator, os.path.join(data_dir, "Company_1.db"), str(vouchers)], check=True)
+    print(f"generation      {time.perf_counter() - start:9.1f} s wall")
+    # Written last: a folder without it was cut off while generating and is made again.
+    open(os.path.join(data_dir, "generated"), "w").close()
 
-        print(f"-- {vouchers:,} vouchers")
-        start = time.perf_counter()
-        subprocess.run([generator, os.path.join(data_dir, "Company_1.db"), str(vouchers)], check=True)
-        print(f"generation      {time.perf_counter() - start:9.1f} s wall")
+
+def books_folder(binary, generator, vouchers):
+    """(work folder to remove afterwards or None, data folder with the books of this size)."""
+    keep = os.environ.get("BOOKS_DIR")
+    if not keep:
+        work = tempfile.mkdtemp(prefix="tavrello-reports-")
+        data_dir = os.path.join(work, "data")
+        generate_books(binary, generator, data_dir, vouchers)
+        return work, data_dir
+    data_dir = os.path.join(keep, f"books-{vouchers}")
+    if not os.path.exists(os.path.join(data_dir, "generated")):
+        shutil.rmtree(data_dir, ignore_errors=True)
+        generate_books(binary, generator, data_dir, vouchers)
+    else:
+        print(f"books           reused from {data_dir}")
+    return None, data_dir
+
+
+def run_size(binary, generator, vouchers):
+    print(f"-- {vouchers:,} vouchers")
+    work, data_dir = books_folder(binary, generator, vouchers)
+    try:
         size = sum(os.path.getsize(os.path.join(data_dir, f)) for f in os.listdir(data_dir))
         print(f"data folder     {size / 1e6:9.1f} MB")
 
@@ -177,7 +202,8 @@ def run_size(binary, generator, vouchers):
         print(f"server after    VmRSS {rss_kib(server.process.pid) / 1024:.1f} MiB")
         server.stop()
     finally:
-        shutil.rmtree(work, ignore_errors=True)
+        if work:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
