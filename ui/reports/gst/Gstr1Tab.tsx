@@ -1,4 +1,5 @@
-import { documentDate, documentNumber, gstinOrPlace, matchesFilters, outwardScreen, type ComputedDocument, type GstSummary, type SectionSummary } from './gstCompute';
+import { gstinOrPlace, matchesFilters, outwardScreen, type ComputedDocument, type GstSummary, type SectionSummary } from './gstCompute';
+import { documentDate, documentNumber } from './gstDocument';
 import { gstAmount, gstDate, gstFigure, gstText } from './gstFormat';
 import { isSectionOpenable, type FilingType, type SectionId } from './gstSections';
 import type { GstNavigation } from './GstReports';

@@ -1,4 +1,5 @@
-import { documentGstin, type GstSummary } from './gstCompute';
+import type { GstSummary } from './gstCompute';
+import { documentGstin } from './gstDocument';
 import { gstAmount, gstDate, gstText } from './gstFormat';
 import type { GstNavigation } from './GstReports';
 

@@ -3,11 +3,7 @@ import {
   b2clLimit,
   computeInward,
   computeOutward,
-  documentLines,
   financialYearLabel,
-  gstHome,
-  lineRate,
-  lineTaxable,
   matchesFilters,
   netPayable,
   outwardScreen,
@@ -16,6 +12,7 @@ import {
   type GstDocument,
   type GstTotals,
 } from './gstCompute';
+import { documentLines, gstHome, lineRate, lineTaxable } from './gstDocument';
 
 const MP = gstHome('23');
 const MAHARASHTRA = gstHome('27');
