@@ -79,7 +79,7 @@ TEST_F(Companies, CreationBuildsTheWholeCompanyAndShowsThePinOnce) {
   EXPECT_EQ(rows(1, "SELECT name FROM voucher_types WHERE name IN ('Sales', 'Manufacturing Journal', 'Rejection In') "
                     "ORDER BY name"),
             (std::vector<std::string>{"Manufacturing Journal", "Rejection In", "Sales"}));
-  EXPECT_EQ(rows(1, "SELECT name, hub_type, is_default FROM hubs"), std::vector<std::string>{"Main Branch|Branch|1"});
+  EXPECT_EQ(rows(1, "SELECT name, hub_type, is_default FROM hubs"), std::vector<std::string>{"Main Branch|Branch / Main Store|1"});
   EXPECT_EQ(rows(1, "SELECT username, role, password_hash LIKE '$argon2id$%' FROM users"),
             std::vector<std::string>{"Asha|Admin|1"});
   EXPECT_EQ(rows(1, "SELECT json_extract(record, '$.enableSizeAndCategory'), json_extract(record, '$.darkMode') "
