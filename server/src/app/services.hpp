@@ -18,6 +18,7 @@
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
 #include "app/final_accounts_service.hpp"
+#include "app/gst_returns_service.hpp"
 #include "app/masters_service.hpp"
 #include "app/session_tokens.hpp"
 #include "app/settings_service.hpp"
@@ -65,6 +66,7 @@ struct Services {
   DashboardService dashboard;
   DaybookService daybook;
   LedgerStatementService ledger_statement;
+  GstReturnsService gst_returns;
   BusinessAlerts alerts;
   // Outside services: mail, WhatsApp, e-way bill portal, dictation.
   StatementMail statement_mail;
@@ -94,6 +96,7 @@ struct Services {
         dashboard(databases),
         daybook(databases),
         ledger_statement(databases),
+        gst_returns(databases),
         alerts(databases),
         statement_mail(settings, company, plainSmtpRequestedForTests()),
         whatsapp(settings, company),
