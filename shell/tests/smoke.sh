@@ -97,6 +97,12 @@ if ! wait_for 20 test -s "$WORK/display"; then
   finish
 fi
 export DISPLAY=":$(head -1 "$WORK/display")"
+# On a fresh CI machine the shell's first connection to the just-started Xvfb failed
+# ("cannot open a display") while later runs passed: wait until a client gets through.
+if ! wait_for 30 xwininfo -root >/dev/null 2>&1; then
+  not_ok "Xvfb takes clients on $DISPLAY"
+  finish
+fi
 
 # A fresh user: empty home, data, config, cache and runtime folders.
 mkdir -p "$WORK"/{home,data,config,cache,run,server-data}
