@@ -1,0 +1,645 @@
+// GST returns through the real server: a month of books entered through the
+// real entry calls (invoices, notes, an accounting sale, purchases with and
+// without reverse charge, a cancelled invoice), then the returns screen's
+// report and the portal files, checked figure by figure, against the output
+// tax ledgers, and key by key for the GSTR-1 file's format.
+
+#include <cmath>
+#include <regex>
+#include <set>
+
+#include "api_masters_support.hpp"
+
+namespace api_test {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kCompanyGstin = "23AAHCV5512K1ZA";
+constexpr const char* kLocalGstin = "23ABDPM4412D1ZC";
+constexpr const char* kKarnatakaGstin = "29AAJCS2217Q1ZR";
+
+json goods(const std::string& item, double qty, double rate, double gst) {
+  return {{"item_name", item}, {"qty", qty}, {"unit", "Nos"}, {"rate", rate}, {"tax_percent", gst},
+          {"total", qty * rate}, {"discount_percent", 0}};
+}
+
+// --- the GSTR-1 file's format, key by key ------------------------------------------
+
+// Problems found in a GSTR-1 / IFF file (empty when it is well formed).
+class Gstr1FormatChecker {
+ public:
+  std::vector<std::string> check(const json& file) {
+    problems_.clear();
+    if (!file.is_object()) return {"the file is not an object"};
+    const std::set<std::string> top = {"gstin", "fp", "version", "hash", "b2b", "b2cl", "b2cs",
+                                       "exp", "cdnr", "cdnur", "nil", "hsn", "doc_issue"};
+    keys("file", file, top);
+    text("gstin", file, std::regex("[0-9]{2}[A-Z0-9]{13}"));
+    text("fp", file, std::regex("(0[1-9]|1[0-2])20[0-9]{2}"));
+    text("version", file, std::regex("GST[0-9.]+"));
+    text("hash", file, std::regex("hash"));
+    for (const char* section : {"b2b", "cdnr"}) {
+      if (!file.contains(section)) continue;
+      const bool notes = std::string(section) == "cdnr";
+      eachOf(section, file[section], [&](const std::string& where, const json& group) {
+        keys(where, group, {"ctin", notes ? "nt" : "inv"});
+        text(where + ".ctin", group, std::regex("[0-9]{2}[A-Z0-9]{13}"));
+        eachOf(where + (notes ? ".nt" : ".inv"), group[notes ? "nt" : "inv"], [&](const std::string& at, const json& doc) {
+          if (notes) {
+            keys(at, doc, {"ntty", "nt_num", "nt_dt", "val", "pos", "rchrg", "inv_typ", "itms"});
+            text(at + ".ntty", doc, std::regex("[CD]"));
+            text(at + ".nt_num", doc, kDocNumber);
+            text(at + ".nt_dt", doc, kDate);
+          } else {
+            keys(at, doc, {"inum", "idt", "val", "pos", "rchrg", "inv_typ", "itms"});
+            text(at + ".inum", doc, kDocNumber);
+            text(at + ".idt", doc, kDate);
+          }
+          amount(at + ".val", doc, "val");
+          text(at + ".pos", doc, kPos);
+          text(at + ".rchrg", doc, std::regex("[YN]"));
+          text(at + ".inv_typ", doc, std::regex("R|SEWP|SEWOP|DE"));
+          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "camt", "samt", "csamt"});
+        });
+      });
+    }
+    if (file.contains("b2cl")) {
+      eachOf("b2cl", file["b2cl"], [&](const std::string& where, const json& group) {
+        keys(where, group, {"pos", "inv"});
+        text(where + ".pos", group, kPos);
+        eachOf(where + ".inv", group["inv"], [&](const std::string& at, const json& doc) {
+          keys(at, doc, {"inum", "idt", "val", "itms"});
+          text(at + ".inum", doc, kDocNumber);
+          text(at + ".idt", doc, kDate);
+          amount(at + ".val", doc, "val");
+          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"});
+        });
+      });
+    }
+    if (file.contains("exp")) {
+      eachOf("exp", file["exp"], [&](const std::string& where, const json& group) {
+        keys(where, group, {"exp_typ", "inv"});
+        text(where + ".exp_typ", group, std::regex("WPAY|WOPAY"));
+        eachOf(where + ".inv", group["inv"], [&](const std::string& at, const json& doc) {
+          keys(at, doc, {"inum", "idt", "val", "itms"});
+          text(at + ".inum", doc, kDocNumber);
+          text(at + ".idt", doc, kDate);
+          amount(at + ".val", doc, "val");
+          eachOf(at + ".itms", doc["itms"], [&](const std::string& row_at, const json& row) {
+            keys(row_at, row, {"txval", "rt", "iamt", "csamt"});
+            amounts(row_at, row, {"txval", "iamt", "csamt"});
+            rate(row_at + ".rt", row);
+          });
+        });
+      });
+    }
+    if (file.contains("cdnur")) {
+      eachOf("cdnur", file["cdnur"], [&](const std::string& at, const json& doc) {
+        keys(at, doc, {"typ", "ntty", "nt_num", "nt_dt", "val", "pos", "itms"});
+        text(at + ".typ", doc, std::regex("B2CL|EXPWP|EXPWOP"));
+        text(at + ".ntty", doc, std::regex("[CD]"));
+        text(at + ".nt_num", doc, kDocNumber);
+        text(at + ".nt_dt", doc, kDate);
+        amount(at + ".val", doc, "val");
+        if (doc.contains("pos")) text(at + ".pos", doc, kPos);
+        rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"});
+      });
+    }
+    if (file.contains("b2cs")) {
+      eachOf("b2cs", file["b2cs"], [&](const std::string& at, const json& row) {
+        keys(at, row, {"sply_ty", "pos", "typ", "rt", "txval", "iamt", "camt", "samt", "csamt"});
+        text(at + ".sply_ty", row, std::regex("INTRA|INTER"));
+        text(at + ".pos", row, kPos);
+        text(at + ".typ", row, std::regex("OE"));
+        rate(at + ".rt", row);
+        amounts(at, row, {"txval", "iamt", "camt", "samt", "csamt"});
+      });
+    }
+    if (file.contains("nil")) {
+      keys("nil", file["nil"], {"inv"});
+      std::set<std::string> kinds;
+      eachOf("nil.inv", file["nil"]["inv"], [&](const std::string& at, const json& row) {
+        keys(at, row, {"sply_ty", "nil_amt", "expt_amt", "ngsup_amt"});
+        text(at + ".sply_ty", row, std::regex("INTRB2B|INTRAB2B|INTRB2C|INTRAB2C"));
+        if (row.contains("sply_ty") && row["sply_ty"].is_string()) kinds.insert(row["sply_ty"].get<std::string>());
+        amounts(at, row, {"nil_amt", "expt_amt", "ngsup_amt"});
+      });
+      if (kinds.size() != 4) problems_.push_back("nil: not the four rows");
+    }
+    if (file.contains("hsn")) {
+      keys("hsn", file["hsn"], {"data", "hsn_b2b", "hsn_b2c"});
+      for (const auto& [list, rows] : file["hsn"].items()) {
+        eachOf("hsn." + list, rows, [&](const std::string& at, const json& row) {
+          keys(at, row, {"num", "hsn_sc", "desc", "uqc", "qty", "rt", "txval", "iamt", "camt", "samt", "csamt"});
+          whole(at + ".num", row, "num");
+          text(at + ".hsn_sc", row, std::regex("[0-9]{4,8}"));
+          text(at + ".desc", row, std::regex(".{0,30}"));
+          text(at + ".uqc", row, std::regex("[A-Z]{2,3}"));
+          amounts(at, row, {"qty", "txval", "iamt", "camt", "samt", "csamt"});
+          rate(at + ".rt", row);
+        });
+      }
+    }
+    if (file.contains("doc_issue")) {
+      keys("doc_issue", file["doc_issue"], {"doc_det"});
+      eachOf("doc_issue.doc_det", file["doc_issue"]["doc_det"], [&](const std::string& at, const json& det) {
+        keys(at, det, {"doc_num", "docs"});
+        whole(at + ".doc_num", det, "doc_num");
+        eachOf(at + ".docs", det["docs"], [&](const std::string& doc_at, const json& doc) {
+          keys(doc_at, doc, {"num", "from", "to", "totnum", "cancel", "net_issue"});
+          text(doc_at + ".from", doc, kDocNumber);
+          text(doc_at + ".to", doc, kDocNumber);
+          for (const char* key : {"num", "totnum", "cancel", "net_issue"}) whole(doc_at + "." + key, doc, key);
+        });
+      });
+    }
+    return problems_;
+  }
+
+ private:
+  // dd-mm-yyyy
+  const std::regex kDate{"(0[1-9]|[12][0-9]|3[01])-(0[1-9]|1[0-2])-20[0-9]{2}"};
+  // 01-38, 96 (other countries), 97 (other territory)
+  const std::regex kPos{"0[1-9]|[12][0-9]|3[0-8]|96|97"};
+  const std::regex kDocNumber{"[A-Za-z0-9][A-Za-z0-9/-]{0,15}"};
+
+  void keys(const std::string& where, const json& value, const std::set<std::string>& allowed) {
+    if (!value.is_object()) {
+      problems_.push_back(where + ": not an object");
+      return;
+    }
+    for (const auto& [key, _] : value.items()) {
+      if (!allowed.count(key)) problems_.push_back(where + ": unknown key " + key);
+    }
+  }
+  void text(const std::string& where, const json& parent, const std::regex& pattern) {
+    const auto key = where.substr(where.rfind('.') == std::string::npos ? 0 : where.rfind('.') + 1);
+    if (!parent.contains(key) || !parent[key].is_string()) {
+      problems_.push_back(where + ": missing or not text");
+    } else if (!std::regex_match(parent[key].get<std::string>(), pattern)) {
+      problems_.push_back(where + ": bad value " + parent[key].dump());
+    }
+  }
+  // A number with at most two decimals.
+  void amount(const std::string& where, const json& parent, const std::string& key) {
+    if (!parent.contains(key) || !parent[key].is_number()) {
+      problems_.push_back(where + ": missing or not a number");
+      return;
+    }
+    const double value = parent[key].get<double>();
+    if (std::fabs(value * 100 - std::round(value * 100)) > 1e-6) problems_.push_back(where + ": more than 2 decimals");
+  }
+  void amounts(const std::string& where, const json& parent, const std::vector<std::string>& names) {
+    for (const auto& name : names) amount(where + "." + name, parent, name);
+  }
+  void rate(const std::string& where, const json& parent) {
+    static const std::set<double> kRates = {0, 0.1, 0.25, 1, 1.5, 3, 5, 6, 7.5, 12, 18, 28, 40};
+    if (!parent.contains("rt") || !parent["rt"].is_number() || !kRates.count(parent["rt"].get<double>())) {
+      problems_.push_back(where + ": not a GST rate");
+    }
+  }
+  void whole(const std::string& where, const json& parent, const std::string& key) {
+    if (!parent.contains(key) || !parent[key].is_number_integer()) problems_.push_back(where + ": not a whole number");
+  }
+  template <class Fn>
+  void eachOf(const std::string& where, const json& list, Fn&& fn) {
+    if (!list.is_array() || list.empty()) {
+      problems_.push_back(where + ": not a list with rows");
+      return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) fn(where + "[" + std::to_string(i) + "]", list[i]);
+  }
+  void rateRows(const std::string& where, const json& doc, const std::set<std::string>& detail_keys) {
+    eachOf(where, doc.value("itms", json()), [&](const std::string& at, const json& row) {
+      keys(at, row, {"num", "itm_det"});
+      whole(at + ".num", row, "num");
+      const auto detail = row.value("itm_det", json());
+      keys(at + ".itm_det", detail, detail_keys);
+      rate(at + ".itm_det.rt", detail);
+      for (const auto& key : detail_keys) {
+        if (key != "rt") amount(at + ".itm_det." + key, detail, key);
+      }
+    });
+  }
+
+  std::vector<std::string> problems_;
+};
+
+// Sum of a key over the rate rows of every document of a grouped section.
+double sectionSum(const json& file, const std::string& section, const std::string& list, const std::string& key) {
+  double sum = 0;
+  if (!file.contains(section)) return 0;
+  for (const auto& group : file[section]) {
+    for (const auto& doc : list.empty() ? json::array({group}) : group[list]) {
+      for (const auto& row : doc["itms"]) sum += row.contains("itm_det") ? row["itm_det"].value(key, 0.0) : row.value(key, 0.0);
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+class Gst : public MastersApiTest {
+ protected:
+  void SetUp() override {
+    // The company has a GSTIN in Madhya Pradesh.
+    ApiTest::SetUp();
+    createCompany("Sharma Traders", "asha", "secret-1", {{"gstin", kCompanyGstin}});
+    admin_ = bearer(loginToken(1));
+
+    createLedger({{"ledger_name", "Local Traders"}, {"group_name", "Sundry Debtors"}, {"state", "Madhya Pradesh"},
+                  {"gstin", kLocalGstin}, {"registration_type", "Regular"}});
+    createLedger({{"ledger_name", "Karnataka Buyer"}, {"group_name", "Sundry Debtors"}, {"state", "Karnataka"},
+                  {"gstin", kKarnatakaGstin}, {"registration_type", "Regular"}});
+    createLedger({{"ledger_name", "Walk-in Gujarat"}, {"group_name", "Sundry Debtors"}, {"state", "Gujarat"},
+                  {"registration_type", "Unregistered/Consumer"}});
+    createLedger({{"ledger_name", "Counter Customer"}, {"group_name", "Sundry Debtors"},
+                  {"state", "Madhya Pradesh"}, {"registration_type", "Unregistered/Consumer"}});
+    createLedger({{"ledger_name", "Dubai Importer"}, {"group_name", "Sundry Debtors"}, {"country", "UAE"},
+                  {"state", "Dubai"}});
+    createLedger({{"ledger_name", "MP Supplier"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"},
+                  {"gstin", "23AAACM1111A1Z5"}, {"registration_type", "Regular"}});
+    createLedger({{"ledger_name", "Transporter"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"}});
+    createLedger({{"ledger_name", "Transport RCM"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 5}});
+    createLedger({{"ledger_name", "Service Income"}, {"group_name", "Sales Accounts"}, {"gst_rate", 18},
+                  {"hsn_code", "998314"}});
+    createItem({{"item_name", "Panel"}, {"gst_rate", 18}, {"hsn_code", "85371000"}, {"uqc", "NOS-NUMBERS"},
+                {"taxability_type", "Taxable"}});
+    createItem({{"item_name", "Manual"}, {"gst_rate", 0}, {"hsn_code", "49011010"}, {"uqc", "NOS-NUMBERS"},
+                {"taxability_type", "Nil Rate"}});
+  }
+
+  std::string invoice(const std::string& type, const std::string& party, const std::string& date, const json& items,
+                      double total, const json& extra = json::object()) {
+    json body = {{"company_id", 1},  {"hub_id", 1},          {"vch_type", type},     {"vch_no", ""},
+                 {"party_name", party}, {"voucher_date", date}, {"total_amount", total}, {"items", items},
+                 {"narration", ""},  {"eway_bill_no", ""}};
+    body.update(extra);
+    const auto answer = call("POST", "/api/vouchers/sales", body);
+    EXPECT_EQ(answer["success"], true) << answer.dump();
+    return answer.value("vch_no", "");
+  }
+
+  // The month of August 2024, and one invoice on each side of it.
+  void enterBooks() {
+    const std::string day = "2024-08-";
+    invoice("Sales", "Walk-in Gujarat", "2024-07-20", json::array({goods("Panel", 1, 127200, 18)}), 150096);
+    invoice("Sales", "Local Traders", day + "02", json::array({goods("Panel", 10, 1000, 18)}), 11800,
+            {{"eway_bill_no", "331000123456"}});
+    invoice("Sales", "Karnataka Buyer", day + "03", json::array({goods("Panel", 5, 1000, 18)}), 5900);
+    invoice("Sales", "Walk-in Gujarat", day + "05", json::array({goods("Panel", 1, 127200, 18)}), 150096);
+    invoice("Sales", "Walk-in Gujarat", day + "06", json::array({goods("Panel", 1, 84745.76, 18)}), 100000);
+    invoice("Sales", "Dubai Importer", day + "07", json::array({goods("Panel", 2, 1000, 0)}), 2000);
+    invoice("Sales", "Counter Customer", day + "08",
+            json::array({goods("Panel", 2, 1000, 18), goods("Manual", 10, 30, 0)}), 2660);
+    const auto cancelled = invoice("Sales", "Local Traders", day + "09", json::array({goods("Panel", 1, 100, 18)}), 118);
+    const auto answer = call("POST", "/api/vouchers/cancel", {{"vch_no", cancelled}, {"vch_type", "Sales"}, {"company_id", 1}});
+    EXPECT_EQ(answer["success"], true) << answer.dump();
+    invoice("Credit Note", "Local Traders", day + "12", json::array({goods("Panel", 1, 1000, 18)}), 1180);
+    invoice("Credit Note", "Counter Customer", day + "13", json::array({goods("Panel", 1, 500, 18)}), 590);
+    invoice("Purchase", "MP Supplier", day + "14", json::array({goods("Panel", 20, 600, 18)}), 14160,
+            {{"vendor_bill_no", "MPS/778"}});
+    invoice("Purchase", "Transporter", day + "15",
+            json::array({{{"item_name", "Transport RCM"}, {"qty", 1}, {"unit", "L/S"}, {"rate", 2000},
+                          {"tax_percent", 5}, {"total", 2000}, {"is_rcm", 1}}}),
+            2000);
+    // An item-less sale of a service through the accounting voucher entry.
+    const auto sale = call("POST", "/api/voucher/universal",
+                           {{"company_id", 1}, {"hub_id", 1}, {"voucher_date", day + "16"},
+                            {"voucher_type", "Sales"}, {"vch_no", ""},
+                            {"debit_ledger_id", std::to_string(ledgerId("Local Traders"))},
+                            {"credit_ledger_id", std::to_string(ledgerId("Service Income"))},
+                            {"amount", 1000}, {"taxable_amount", 1000}, {"narration", ""},
+                            {"bill_references", json::array()}, {"is_optional", false}, {"is_post_dated", false}});
+    EXPECT_EQ(sale["success"], true) << sale.dump();
+    invoice("Sales", "Local Traders", "2024-09-02", json::array({goods("Panel", 1, 1000, 18)}), 1180);
+  }
+
+  json report(const std::string& from, const std::string& to) {
+    return call("POST", "/api/reports/gst", {{"company_id", 1}, {"from_date", from}, {"to_date", to}});
+  }
+
+  httplib::Result fileCall(const json& body, const httplib::Headers* headers = nullptr) {
+    return server_->client().Post("/api/reports/gst/json", headers ? *headers : admin_, body.dump(),
+                                  "application/json");
+  }
+  json file(const std::string& type, const std::string& from, const std::string& to) {
+    const auto result = fileCall({{"type", type}, {"from_date", from}, {"to_date", to}});
+    EXPECT_TRUE(result && result->status == 200) << (result ? result->body : "no answer");
+    if (!result) return nullptr;
+    EXPECT_EQ(result->get_header_value("Content-Disposition"),
+              "attachment; filename=\"GST_Return_" + type + "_" +
+                  (type == "GSTR9" ? "03" + std::to_string(std::stoi(from.substr(0, 4)) + 1) : to.substr(5, 2) + to.substr(0, 4)) +
+                  ".json\"");
+    return json::parse(result->body);
+  }
+
+  // The month's credit (Cr positive) posted to a ledger, from its statement.
+  double postedCredit(const std::string& ledger, const std::string& from, const std::string& to) {
+    const auto statement = call("POST", "/api/reports/ledger",
+                                {{"company_id", 1}, {"party_name", ledger}, {"ledger_id", nullptr},
+                                 {"from_date", from}, {"to_date", to}});
+    EXPECT_EQ(statement["success"], true) << statement.dump();
+    double credit = 0;
+    for (const auto& line : statement["data"]) {
+      if (line.value("particulars", "") == "Opening Balance") continue;
+      credit += line.value("cr", 0.0) - line.value("dr", 0.0);
+    }
+    return credit;
+  }
+};
+
+TEST_F(Gst, ReportListsEachSideWithSignedFiguresAndTheHsnSummary) {
+  enterBooks();
+  const auto answer = report("2024-08-01", "2024-08-31");
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  const auto& data = answer["data"];
+  EXPECT_EQ(data["home_state"], "23");
+  EXPECT_EQ(data["company_gstin"], kCompanyGstin);
+
+  // Seven sales (the cancelled one left out, the accounting sale in) and two
+  // credit notes.
+  const auto& outward = data["gstr1"];
+  ASSERT_EQ(outward.size(), 9u) << outward.dump();
+  double total = 0, taxable = 0, igst = 0, cgst = 0;
+  for (const auto& doc : outward) {
+    total += doc["total_amount"].get<double>();
+    taxable += doc["taxable_amount"].get<double>();
+    igst += doc["igst"].get<double>();
+    cgst += doc["cgst"].get<double>();
+    EXPECT_EQ(doc["unique_id"], "VCH-" + std::to_string(doc["voucher_id"].get<std::int64_t>()));
+  }
+  EXPECT_NEAR(total, 11800 + 5900 + 150096 + 100000 + 2000 + 2660 + 1180 - 1180 - 590, 1e-6);
+  EXPECT_NEAR(taxable, 10000 + 5000 + 127200 + 84745.76 + 2000 + 2300 + 1000 - 1000 - 500, 1e-6);
+  EXPECT_NEAR(igst, 900 + 22896 + 15254.24, 1e-6);
+  EXPECT_NEAR(cgst, 900 + 180 + 90 - 90 - 45, 1e-6);
+
+  const auto find = [&](const json& list, const std::string& party, const std::string& base) {
+    for (const auto& doc : list) {
+      if (doc["party_name"] == party && doc["base_type"] == base) return doc;
+    }
+    ADD_FAILURE() << party << " " << base;
+    return json::object();
+  };
+  const auto export_doc = find(outward, "Dubai Importer", "Sales");
+  EXPECT_EQ(export_doc["supply_type"], "EXPORT");
+  EXPECT_EQ(export_doc["place_of_supply"], "96");
+  EXPECT_EQ(export_doc["country"], "UAE");
+  const auto karnataka = find(outward, "Karnataka Buyer", "Sales");
+  EXPECT_EQ(karnataka["supply_type"], "B2B");
+  EXPECT_EQ(karnataka["gst_number"], kKarnatakaGstin);
+  EXPECT_EQ(karnataka["place_of_supply"], "29");
+  EXPECT_EQ(karnataka["items"][0]["hsn_code"], "85371000");
+  EXPECT_EQ(karnataka["items"][0]["tax_percent"], 18.0);
+  EXPECT_EQ(karnataka["items"][0]["igst"], 900.0);
+  const auto note = find(outward, "Counter Customer", "Credit Note");
+  EXPECT_EQ(note["vch_type"], "Credit Note");
+  EXPECT_EQ(note["total_amount"], -590.0);
+  EXPECT_EQ(note["items"][0]["total"], -500.0);
+  EXPECT_EQ(note["supply_type"], "B2C");
+  const auto counter = find(outward, "Counter Customer", "Sales");
+  EXPECT_EQ(counter["items"][1]["taxability"], "Nil Rate");
+  EXPECT_EQ(find(outward, "Local Traders", "Sales")["eway_bill_no"], "331000123456");
+
+  const auto& inward = data["gstr2"];
+  ASSERT_EQ(inward.size(), 2u) << inward.dump();
+  const auto bought = find(inward, "MP Supplier", "Purchase");
+  EXPECT_EQ(bought["supplier_invoice_no"], "MPS/778");
+  EXPECT_EQ(bought["is_rcm"], 0);
+  EXPECT_EQ(bought["cgst"], 1080.0);
+  const auto rcm = find(inward, "Transporter", "Purchase");
+  EXPECT_EQ(rcm["is_rcm"], 1);
+  EXPECT_EQ(rcm["items"][0]["is_rcm"], 1);
+  EXPECT_EQ(rcm["total_amount"], 2000.0);
+  EXPECT_EQ(rcm["cgst"], 50.0);
+  EXPECT_EQ(rcm["supplier_invoice_no"], rcm["vch_no"]);
+
+  // HSN: the panels at 18 % net of the returns, the panels exported at 0 %,
+  // the manuals, and the service.
+  std::map<std::string, json> hsn;  // by "code@rate"
+  for (const auto& row : data["hsn_summary"]) {
+    hsn[row["hsn_code"].get<std::string>() + "@" + row["gst_rate"].dump()] = row;
+  }
+  ASSERT_EQ(hsn.size(), 4u) << data["hsn_summary"].dump();
+  const auto& panels = hsn["85371000@18.0"];
+  EXPECT_EQ(panels["qty"], 10 + 5 + 1 + 1 + 2 - 1 - 1);
+  EXPECT_NEAR(panels["taxable_value"].get<double>(), 10000 + 5000 + 127200 + 84745.76 + 2000 - 1000 - 500, 1e-6);
+  EXPECT_EQ(panels["uqc"], "NOS");
+  EXPECT_EQ(hsn["85371000@0.0"]["taxable_value"], 2000.0);
+  EXPECT_EQ(hsn["49011010@0.0"]["taxable_value"], 300.0);
+  EXPECT_EQ(hsn["998314@18.0"]["uqc"], "NA");
+  EXPECT_EQ(hsn["998314@18.0"]["total_value"], 1180.0);
+
+  // The hub filter: every voucher was saved in hub 1.
+  const auto other_hub = call("POST", "/api/reports/gst",
+                              {{"company_id", 1}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}, {"hub_id", "ALL"}});
+  EXPECT_EQ(other_hub["data"]["gstr1"].size(), 9u);
+}
+
+TEST_F(Gst, Gstr1FileSectionsAgreeWithTheBooksAndKeepThePortalFormat) {
+  enterBooks();
+  const auto august = file("GSTR1", "2024-08-01", "2024-08-31");
+  Gstr1FormatChecker checker;
+  EXPECT_EQ(checker.check(august), std::vector<std::string>{}) << august.dump(1);
+  EXPECT_EQ(august["gstin"], kCompanyGstin);
+  EXPECT_EQ(august["fp"], "082024");
+
+  // b2b: the local buyer's invoice and accounting sale, the Karnataka invoice.
+  ASSERT_EQ(august["b2b"].size(), 2u);
+  EXPECT_EQ(august["b2b"][0]["ctin"], kLocalGstin);
+  EXPECT_EQ(august["b2b"][0]["inv"].size(), 2u);
+  EXPECT_EQ(august["b2b"][1]["inv"][0]["pos"], "29");
+  EXPECT_EQ(august["b2b"][1]["inv"][0]["val"], 5900.0);
+  EXPECT_EQ(august["b2b"][1]["inv"][0]["itms"][0]["num"], 1801);
+  EXPECT_EQ(sectionSum(august, "b2b", "inv", "txval"), 16000.0);
+  EXPECT_EQ(sectionSum(august, "b2b", "inv", "camt"), 990.0);
+  // From August 2024 an interstate B2C invoice above 1,00,000 is large; at
+  // 1,00,000 exactly it is small.
+  ASSERT_EQ(august["b2cl"].size(), 1u);
+  EXPECT_EQ(august["b2cl"][0]["pos"], "24");
+  EXPECT_EQ(august["b2cl"][0]["inv"][0]["val"], 150096.0);
+  EXPECT_EQ(sectionSum(august, "b2cl", "inv", "iamt"), 22896.0);
+  std::map<std::string, json> b2cs;
+  for (const auto& row : august["b2cs"]) b2cs[row["sply_ty"].get<std::string>() + row["pos"].get<std::string>()] = row;
+  ASSERT_EQ(b2cs.size(), 2u) << august["b2cs"].dump();
+  EXPECT_EQ(b2cs["INTER24"]["txval"], 84745.76);
+  EXPECT_EQ(b2cs["INTER24"]["iamt"], 15254.24);
+  EXPECT_EQ(b2cs["INTRA23"]["txval"], 1500.0);  // 2,000 sold less 500 returned
+  EXPECT_EQ(b2cs["INTRA23"]["camt"], 135.0);
+  ASSERT_EQ(august["exp"].size(), 1u);
+  EXPECT_EQ(august["exp"][0]["exp_typ"], "WOPAY");
+  EXPECT_EQ(august["exp"][0]["inv"][0]["itms"][0]["txval"], 2000.0);
+  // The registered buyer's credit note, written positive.
+  ASSERT_EQ(august["cdnr"].size(), 1u);
+  EXPECT_EQ(august["cdnr"][0]["nt"][0]["ntty"], "C");
+  EXPECT_EQ(august["cdnr"][0]["nt"][0]["val"], 1180.0);
+  EXPECT_EQ(sectionSum(august, "cdnr", "nt", "samt"), 90.0);
+  EXPECT_FALSE(august.contains("cdnur"));
+  for (const auto& row : august["nil"]["inv"]) {
+    EXPECT_EQ(row["nil_amt"], row["sply_ty"] == "INTRAB2C" ? 300.0 : 0.0) << row.dump();
+  }
+  ASSERT_TRUE(august["hsn"].contains("data"));
+  EXPECT_EQ(august["hsn"]["data"].size(), 4u);
+  const auto& sales_docs = august["doc_issue"]["doc_det"][0];
+  EXPECT_EQ(sales_docs["doc_num"], 1);
+  EXPECT_EQ(sales_docs["docs"][0]["totnum"], 8);
+  EXPECT_EQ(sales_docs["docs"][0]["cancel"], 1);
+  EXPECT_EQ(sales_docs["docs"][0]["net_issue"], 7);
+  EXPECT_EQ(august["doc_issue"]["doc_det"][1]["docs"][0]["totnum"], 2);
+
+  // Output tax of the return, plus the reverse charge we owe on the
+  // transport, is what the output tax ledgers were credited in the month.
+  const auto summed = [&](const std::string& key) {
+    double sum = sectionSum(august, "b2b", "inv", key) + sectionSum(august, "b2cl", "inv", key) +
+                 sectionSum(august, "exp", "inv", key) - sectionSum(august, "cdnr", "nt", key);
+    for (const auto& row : august["b2cs"]) sum += row.value(key, 0.0);
+    return sum;
+  };
+  const auto gstr3b = file("GSTR3B", "2024-08-01", "2024-08-31");
+  const auto& reverse = gstr3b["sup_details"]["isup_rev"];
+  EXPECT_NEAR(summed("iamt") + reverse["iamt"].get<double>(), postedCredit("Output IGST", "2024-08-01", "2024-08-31"), 1e-6);
+  EXPECT_NEAR(summed("camt") + reverse["camt"].get<double>(), postedCredit("Output CGST", "2024-08-01", "2024-08-31"), 1e-6);
+  EXPECT_NEAR(summed("samt") + reverse["samt"].get<double>(), postedCredit("Output SGST", "2024-08-01", "2024-08-31"), 1e-6);
+  EXPECT_NEAR(summed("camt"), 1035.0, 1e-6);
+
+  // July: the same 1,50,096 interstate B2C invoice was still small.
+  const auto july = file("GSTR1", "2024-07-01", "2024-07-31");
+  EXPECT_EQ(checker.check(july), std::vector<std::string>{}) << july.dump(1);
+  EXPECT_FALSE(july.contains("b2cl"));
+  EXPECT_EQ(july["b2cs"][0]["txval"], 127200.0);
+  EXPECT_FALSE(july.contains("nil"));
+
+  // IFF: only the registered buyers' invoices and notes.
+  const auto iff = file("IFF", "2024-08-01", "2024-08-31");
+  EXPECT_EQ(checker.check(iff), std::vector<std::string>{});
+  std::set<std::string> sections;
+  for (const auto& [key, _] : iff.items()) sections.insert(key);
+  EXPECT_EQ(sections, (std::set<std::string>{"gstin", "fp", "version", "hash", "b2b", "cdnr"}));
+}
+
+TEST_F(Gst, HsnIsSplitByRecipientFromTheMay2025Period) {
+  invoice("Sales", "Local Traders", "2025-05-10", json::array({goods("Panel", 3, 1000, 18)}), 3540);
+  invoice("Sales", "Counter Customer", "2025-05-11", json::array({goods("Panel", 1, 1000, 18)}), 1180);
+  const auto may = file("GSTR1", "2025-05-01", "2025-05-31");
+  Gstr1FormatChecker checker;
+  EXPECT_EQ(checker.check(may), std::vector<std::string>{}) << may.dump(1);
+  ASSERT_TRUE(may.contains("hsn"));
+  EXPECT_FALSE(may["hsn"].contains("data"));
+  EXPECT_EQ(may["hsn"]["hsn_b2b"][0]["qty"], 3.0);
+  EXPECT_EQ(may["hsn"]["hsn_b2c"][0]["txval"], 1000.0);
+}
+
+TEST_F(Gst, Gstr3bAndGstr9CarryTheMonthsFigures) {
+  enterBooks();
+  const auto r = file("GSTR3B", "2024-08-01", "2024-08-31");
+  EXPECT_EQ(r["ret_period"], "082024");
+  const auto& a = r["sup_details"]["osup_det"];
+  EXPECT_NEAR(a["txval"].get<double>(), 10000 + 5000 + 127200 + 84745.76 + 2000 + 1000 - 1000 - 500, 1e-6);
+  EXPECT_NEAR(a["iamt"].get<double>(), 39050.24, 1e-6);
+  EXPECT_EQ(a["camt"], 1035.0);
+  EXPECT_EQ(a["samt"], 1035.0);
+  EXPECT_EQ(r["sup_details"]["osup_zero"]["txval"], 2000.0);
+  EXPECT_EQ(r["sup_details"]["osup_nil_exmp"]["txval"], 300.0);
+  const auto& d = r["sup_details"]["isup_rev"];
+  EXPECT_EQ(d["txval"], 2000.0);
+  EXPECT_EQ(d["camt"], 50.0);
+  EXPECT_EQ(d["samt"], 50.0);
+  const auto& available = r["itc_elg"]["itc_avl"];
+  ASSERT_EQ(available.size(), 5u);
+  std::vector<std::string> order;
+  for (const auto& row : available) order.push_back(row["ty"]);
+  EXPECT_EQ(order, (std::vector<std::string>{"IMPG", "IMPS", "ISRC", "ISD", "OTH"}));
+  EXPECT_EQ(available[2]["camt"], 50.0);
+  EXPECT_EQ(available[4]["camt"], 1080.0);
+  EXPECT_EQ(available[4]["iamt"], 0.0);
+  EXPECT_EQ(r["itc_elg"]["itc_net"]["samt"], 1130.0);
+  ASSERT_EQ(r["inter_sup"]["unreg_details"].size(), 1u);
+  EXPECT_EQ(r["inter_sup"]["unreg_details"][0]["pos"], "24");
+  EXPECT_NEAR(r["inter_sup"]["unreg_details"][0]["txval"].get<double>(), 127200 + 84745.76, 1e-6);
+
+  // Each head is set off only against its own credit: CGST and SGST owe
+  // 1,085 against 1,130 of credit, so nothing; IGST owes it all.
+  const auto payable = [&](const char* head) {
+    return std::max(0.0, a[head].get<double>() + d[head].get<double>() - r["itc_elg"]["itc_net"][head].get<double>());
+  };
+  EXPECT_EQ(payable("camt"), 0.0);
+  EXPECT_EQ(payable("samt"), 0.0);
+  EXPECT_NEAR(payable("iamt"), 39050.24, 1e-6);
+
+  const auto annual = file("GSTR9", "2024-04-01", "2025-03-31");
+  EXPECT_EQ(annual["fp"], "032025");
+  EXPECT_EQ(annual["table4"]["b2b"]["txval"], 10000 + 5000 + 1000 + 1000.0);  // September's invoice too
+  EXPECT_EQ(annual["table4"]["cr_nt"]["txval"], 1500.0);
+  EXPECT_EQ(annual["table4"]["rchrg"]["camt"], 50.0);
+  EXPECT_EQ(annual["table5"]["zero_rtd"]["txval"], 2000.0);
+  EXPECT_EQ(annual["table5"]["nil"]["txval"], 300.0);
+  EXPECT_EQ(annual["table6"]["supp_non_rchrg"][0]["camt"], 1080.0);
+  EXPECT_EQ(annual["table6"]["supp_rchrg_unreg"][0]["camt"], 50.0);
+  EXPECT_NEAR(annual["table9"]["iamt"]["txpyble"].get<double>(), 22896 * 2 + 15254.24 + 900, 1e-6);
+  EXPECT_NEAR(annual["table9"]["iamt"]["txpaid_cash"].get<double>(), 22896 * 2 + 15254.24 + 900, 1e-6);
+  EXPECT_FALSE(annual["table17"]["items"].empty());
+  EXPECT_EQ(annual["table18"]["items"].size(), 2u);
+}
+
+TEST_F(Gst, RefusalsAnswerTheEnvelopeAndNothingElse) {
+  // (body, what the message names)
+  const std::pair<json, std::string> cases[] = {
+      {{{"type", "GSTR2"}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}}, "GSTR1, IFF, GSTR3B or GSTR9"},
+      {{{"type", "GSTR1"}, {"from_date", "2024-13-01"}, {"to_date", "2024-08-31"}}, "from_date"},
+      {{{"type", "GSTR1"}, {"from_date", "2024-08-01"}}, "both dates"},
+      {{{"type", "GSTR3B"}, {"from_date", "2024-09-01"}, {"to_date", "2024-08-31"}}, "starts after it ends"},
+  };
+  for (const auto& [body, words] : cases) {
+    const auto result = fileCall(body);
+    ASSERT_TRUE(result);
+    EXPECT_GE(result->status, 400) << body.dump();
+    EXPECT_LT(result->status, 500) << body.dump();
+    const auto answer = envelopeOf(result);
+    EXPECT_EQ(answer["success"], false);
+    EXPECT_NE(answer["message"].get<std::string>().find(words), std::string::npos) << answer.dump();
+  }
+  EXPECT_EQ(report("2024-08-31", "2024-08-01")["success"], false);
+  EXPECT_EQ(report("", "2024-08-01")["success"], false);
+
+  // A company without a GSTIN has a report but no return file.
+  const auto other = createCompany("No Gstin Stores", "ravi", "secret-2");
+  const auto headers = bearer(loginToken(other.id, "ravi", "secret-2"));
+  const auto refused = fileCall({{"type", "GSTR1"}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}}, &headers);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  const auto answer = envelopeOf(refused);
+  EXPECT_EQ(answer["success"], false);
+  EXPECT_EQ(answer["message"], "Set the company's GSTIN in the company profile before building a return file.");
+  const auto listed = call("POST", "/api/reports/gst",
+                           {{"company_id", other.id}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}}, &headers);
+  EXPECT_EQ(listed["success"], true) << listed.dump();
+  EXPECT_EQ(listed["data"]["company_gstin"], "");
+}
+
+TEST_F(Gst, StaffNeedTheGstReportsScreen) {
+  // (screens granted, allowed)
+  const std::pair<json, bool> cases[] = {{json::array({"DaybookReport"}), false}, {json::array({"GstReports"}), true}};
+  int n = 0;
+  for (const auto& [screens, allowed] : cases) {
+    const std::string name = "staff" + std::to_string(++n);
+    const auto created = call("POST", "/api/users",
+                              {{"username", name}, {"password", "pw-1"}, {"role", "Staff"},
+                               {"permissions", {{"canAdd", true}, {"canEdit", true}, {"screens", screens}}}});
+    ASSERT_EQ(created["success"], true) << created.dump();
+    const auto headers = bearer(loginToken(1, name, "pw-1"));
+    const auto listed = server_->client().Post(
+        "/api/reports/gst", headers,
+        json({{"company_id", 1}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}}).dump(), "application/json");
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->status, allowed ? 200 : 403) << screens.dump();
+    const auto filed = fileCall({{"type", "GSTR3B"}, {"from_date", "2024-08-01"}, {"to_date", "2024-08-31"}}, &headers);
+    ASSERT_TRUE(filed);
+    EXPECT_EQ(filed->status, allowed ? 200 : 403) << screens.dump();
+    if (!allowed) {
+      EXPECT_EQ(envelopeOf(filed)["success"], false);
+    }
+  }
+}
+
+}  // namespace api_test
