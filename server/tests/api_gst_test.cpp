@@ -5,6 +5,7 @@
 // tax ledgers, and key by key for the GSTR-1 file's format.
 
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <set>
 
@@ -239,6 +240,41 @@ double sectionSum(const json& file, const std::string& section, const std::strin
 }
 
 }  // namespace
+
+// The checker itself: a well-formed file passes, and each kind of fault in
+// it is found.
+TEST(GstFileFormat, CheckerFindsEachKindOfFault) {
+  const json good = json::parse(R"({
+    "gstin": "23AAHCV5512K1ZA", "fp": "082024", "version": "GST3.2.1", "hash": "hash",
+    "b2b": [{"ctin": "29AAJCS2217Q1ZR", "inv": [{"inum": "S/1", "idt": "05-08-2024", "val": 5900, "pos": "29",
+      "rchrg": "N", "inv_typ": "R",
+      "itms": [{"num": 1801, "itm_det": {"rt": 18, "txval": 5000, "iamt": 900, "camt": 0, "samt": 0, "csamt": 0}}]}]}],
+    "b2cs": [{"sply_ty": "INTRA", "pos": "23", "typ": "OE", "rt": 5, "txval": 100.5, "iamt": 0, "camt": 2.51,
+              "samt": 2.51, "csamt": 0}]})");
+  Gstr1FormatChecker checker;
+  EXPECT_EQ(checker.check(good), std::vector<std::string>{});
+
+  // (change, the problem it must cause)
+  const std::vector<std::pair<std::function<void(json&)>, std::string>> faults = {
+      {[](json& f) { f["b2b"][0]["inv"][0]["pos"] = "6"; }, "b2b[0].inv[0].pos: bad value \"6\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["pos"] = "39"; }, "b2b[0].inv[0].pos: bad value \"39\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["idt"] = "2024-08-05"; }, "b2b[0].inv[0].idt: bad value \"2024-08-05\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["val"] = "5900"; }, "b2b[0].inv[0].val: missing or not a number"},
+      {[](json& f) { f["b2cs"][0]["txval"] = 100.505; }, "b2cs[0].txval: more than 2 decimals"},
+      {[](json& f) { f["b2cs"][0]["rt"] = "5"; }, "b2cs[0].rt: not a GST rate"},
+      {[](json& f) { f["b2b"][0]["inv"][0]["rchrg"] = "y"; }, "b2b[0].inv[0].rchrg: bad value \"y\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["inv_typ"] = "SEZWP"; }, "b2b[0].inv[0].inv_typ: bad value \"SEZWP\""},
+      {[](json& f) { f["fp"] = "2024-08"; }, "fp: bad value \"2024-08\""},
+      {[](json& f) { f["b2cs"][0]["diff"] = 1; }, "b2cs[0]: unknown key diff"},
+      {[](json& f) { f["extra"] = 1; }, "file: unknown key extra"},
+      {[](json& f) { f["b2b"][0]["inv"][0]["itms"][0]["num"] = 18.01; }, "b2b[0].inv[0].itms[0].num: not a whole number"},
+  };
+  for (const auto& [change, problem] : faults) {
+    json bad = good;
+    change(bad);
+    EXPECT_EQ(checker.check(bad), std::vector<std::string>{problem}) << problem;
+  }
+}
 
 class Gst : public MastersApiTest {
  protected:
