@@ -396,16 +396,34 @@ TEST_F(Accounting, TheVoucherTypeRulesTheLockedPeriodAndStaffRightsAreEnforced) 
   EXPECT_NE(locked["message"].get<std::string>().find("locked up to 2025-05-31"), std::string::npos);
   saveOk(entry("Receipt", bank_, party_, 10, "2025-06-01"));
 
-  // Staff need the add right and the accounting voucher screen.
+  // Staff need the add right and the accounting voucher screen to save.
+  // The same screen lets them open, cancel and delete what it makes
+  // (receipts and item-less sales alike), but not the item invoices of the
+  // sales screen; a sales clerk may not touch receipts.
+  enum class Target { Receipt, AccountingSale, ItemSale };
+  const json all_rights = {{"canAdd", true}, {"canEdit", true}, {"canDelete", true}};
+  const auto granted = [&](const json& screens) {
+    json permissions = all_rights;
+    permissions["screens"] = screens;
+    return permissions;
+  };
   const struct {
     std::string user;
     json permissions;
-    bool allowed;
+    bool may_save;  // a new receipt
+    Target target;  // a voucher the Admin saved
+    bool may_change;  // open, cancel and delete it
   } staff[] = {
-      {"ravi", {{"canAdd", true}, {"screens", {"AccountingVoucher"}}}, true},
-      {"meena", {{"canAdd", false}, {"screens", {"AccountingVoucher"}}}, false},
-      {"kiran", {{"canAdd", true}, {"screens", {"Sales"}}}, false},
+      {"ravi", {{"canAdd", true}, {"screens", {"AccountingVoucher"}}}, true, Target::Receipt, false},  // no edit rights
+      {"meena", {{"canAdd", false}, {"screens", {"AccountingVoucher"}}}, false, Target::Receipt, false},
+      {"kiran", {{"canAdd", true}, {"screens", {"Sales"}}}, false, Target::Receipt, false},
+      {"tara", granted({"AccountingVoucher"}), true, Target::Receipt, true},
+      {"arjun", granted({"AccountingVoucher"}), true, Target::AccountingSale, true},
+      {"dev", granted({"AccountingVoucher"}), true, Target::ItemSale, false},
+      {"gita", granted({"Sales"}), false, Target::Receipt, false},
+      {"hari", granted({"Sales"}), false, Target::ItemSale, true},
   };
+  int bill = 0;
   for (const auto& member : staff) {
     SCOPED_TRACE(member.user);
     ASSERT_EQ(call("POST", "/api/users",
@@ -414,8 +432,55 @@ TEST_F(Accounting, TheVoucherTypeRulesTheLockedPeriodAndStaffRightsAreEnforced) 
               true);
     const auto headers = bearer(loginToken(1, member.user, "pw-1"));
     EXPECT_EQ(call("POST", "/api/voucher/universal", entry("Receipt", bank_, party_, 10), &headers)["success"],
-              member.allowed);
+              member.may_save);
+
+    json target;
+    std::string type = "Receipt";
+    if (member.target == Target::ItemSale) {
+      type = "Sales";
+      target = call("POST", "/api/vouchers/sales",
+                    {{"company_id", 1}, {"hub_id", 1}, {"vch_type", "Sales"}, {"vch_no", "IS-" + std::to_string(++bill)},
+                     {"ledger_id", party_}, {"voucher_date", "2025-06-03"}, {"total_amount", 50}, {"narration", ""},
+                     {"items", json::array({{{"item_name", "Sales Account"}, {"unit", "L/S"}, {"rate", 50},
+                                             {"tax_percent", 0}}})}});
+    } else if (member.target == Target::AccountingSale) {
+      type = "Sales";
+      target = save(entry("Sales", cash_, ledgerId("Sales Account"), 50));
+    } else {
+      target = save(entry("Receipt", bank_, party_, 50));
+    }
+    ASSERT_EQ(target["success"], true) << target.dump();
+    const auto reference = target["data"]["unique_id"].get<std::string>();
+
+    const auto opened = call("GET", "/api/vouchers/" + reference + "?type=" + type, nullptr, &headers);
+    if (member.may_change) {
+      ASSERT_EQ(opened["success"], true) << opened.dump();
+      EXPECT_EQ(opened["data"]["vch_type"], type);
+    }
+    const auto cancelled =
+        call("POST", "/api/vouchers/cancel", {{"vch_no", reference}, {"vch_type", type}, {"company_id", 1}}, &headers);
+    EXPECT_EQ(cancelled["success"], member.may_change) << cancelled.dump();
+    const auto deleted =
+        call("DELETE", "/api/vouchers/" + reference + "?type=" + type + "&company_id=1", nullptr, &headers);
+    EXPECT_EQ(deleted["success"], member.may_change) << deleted.dump();
+    // A refusal leaves the voucher as it was.
+    const auto after = call("GET", "/api/vouchers/" + reference + "?type=" + type);
+    EXPECT_EQ(after["success"], !member.may_change) << after.dump();
+    if (!member.may_change) {
+      EXPECT_EQ(after["data"]["status"], "normal");
+    }
   }
-  const auto log = editLog();
-  EXPECT_EQ(log.back(), "create Receipt 003 ravi");
+  // Who did what, without the numbers: invoices log apart.
+  const auto by = [&](const std::string& user) {
+    std::vector<std::string> done;
+    for (const auto& row : editLog()) {
+      const auto user_at = row.rfind(' ');
+      if (row.substr(user_at + 1) != user) continue;
+      done.push_back(row.substr(0, row.rfind(' ', user_at - 1)));
+    }
+    return done;
+  };
+  EXPECT_EQ(by("tara"), (std::vector<std::string>{"create Receipt", "cancel Receipt", "delete Receipt"}));
+  EXPECT_EQ(by("ravi"), (std::vector<std::string>{"create Receipt"}));
+  for (const char* refused : {"meena", "kiran", "gita"}) EXPECT_TRUE(by(refused).empty()) << refused;
 }

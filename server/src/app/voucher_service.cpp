@@ -85,6 +85,14 @@ std::string lower(std::string text) {
 
 std::string nowStamp() { return platform::utcTimestamp(platform::unixSecondsNow()); }
 
+// The screens a saved voucher may be cancelled or deleted from: those of
+// its type's kind, and the accounting voucher screen when it was made there.
+std::vector<std::string> screensOfVoucher(const store::StoredVoucher& voucher) {
+  const auto& kind = voucher.parent_type.empty() ? voucher.type_name : voucher.parent_type;
+  const bool accounting_entry = textOf(objectOf(voucher.extra_json), "entry_mode") == "accounting";
+  return screensOfVoucherType(kind, accounting_entry);
+}
+
 }  // namespace
 
 std::int64_t resolveVoucherReference(store::Database& db, const std::string& reference, const std::string& type) {
@@ -183,16 +191,25 @@ void requireScreen(const Session& session, const std::vector<std::string>& scree
   throw UserError(UserError::Kind::Forbidden, "You do not have access to this voucher screen. Ask an Admin.");
 }
 
-std::vector<std::string> screensOfVoucherType(const std::string& parent_type) {
+std::vector<std::string> screensOfVoucherType(const std::string& parent_type, bool accounting_entry) {
   std::string screen;
   for (const char c : parent_type) {
     if (c != ' ') screen += c;
   }
-  if (parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
-      parent_type == "Debit Note") {
-    return {screen, "Acc" + screen, "Accounting" + screen};
+  std::vector<std::string> screens = {screen};
+  const bool trading = parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
+                       parent_type == "Debit Note";
+  if (trading) {
+    screens.push_back("Acc" + screen);
+    screens.push_back("Accounting" + screen);
   }
-  return {screen};
+  // Receipts, payments, contra and journals have no screen of their own to
+  // grant: the user master grants them all as the accounting voucher
+  // screen, which also enters item-less sales, purchase and notes.
+  const bool accounting_only = parent_type == "Receipt" || parent_type == "Payment" || parent_type == "Contra" ||
+                               parent_type == "Journal";
+  if (accounting_only || (trading && accounting_entry)) screens.push_back("AccountingVoucher");
+  return screens;
 }
 
 void logVoucherChange(store::Database& db, const Session& session, const std::string& action,
@@ -286,7 +303,7 @@ std::string VoucherService::cancel(std::int64_t company_id, const Session& sessi
   return company->withWriter([&](store::Database& db) {
     const auto voucher_id = resolveVoucherReference(db, reference, type);
     const auto voucher = store::findVoucher(db, voucher_id);
-    requireScreen(session, screensOfVoucherType(voucher->parent_type));
+    requireScreen(session, screensOfVoucher(*voucher));
     if (voucher->status == "cancelled") refuseInput("Voucher " + voucher->vch_no + " is already cancelled.");
     requireUnlockedDate(db, voucher->date);
     const json before = voucherRecord(db, voucher_id);
@@ -305,7 +322,7 @@ std::string VoucherService::remove(std::int64_t company_id, const Session& sessi
   return company->withWriter([&](store::Database& db) {
     const auto voucher_id = resolveVoucherReference(db, reference, type);
     const auto voucher = store::findVoucher(db, voucher_id);
-    requireScreen(session, screensOfVoucherType(voucher->parent_type));
+    requireScreen(session, screensOfVoucher(*voucher));
     requireUnlockedDate(db, voucher->date);
     const json before = voucherRecord(db, voucher_id);
     store::deleteVoucher(db, voucher_id);

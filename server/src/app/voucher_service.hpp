@@ -69,8 +69,11 @@ void requireUnlockedDate(store::Database& db, const std::string& date);
 void requireScreen(const Session& session, const std::vector<std::string>& screens);
 
 // The entry screens a voucher of this parent type is entered on, for the
-// screen check ("Credit Note" -> CreditNote and AccCreditNote).
-std::vector<std::string> screensOfVoucherType(const std::string& parent_type);
+// screen check, its own screen first ("Credit Note" -> CreditNote,
+// AccCreditNote...). Receipts, payments, contra and journals, and
+// vouchers made on the accounting voucher entry (`accounting_entry`), are
+// also entered on `AccountingVoucher`, the screen the user master grants.
+std::vector<std::string> screensOfVoucherType(const std::string& parent_type, bool accounting_entry = false);
 
 // Writes the edit log row of a change to a voucher, by the session's user,
 // now.
