@@ -3,6 +3,9 @@
 // references and pending bills; optional and post-dated vouchers; and the
 // refusals that must leave the company file untouched.
 
+#include <algorithm>
+#include <functional>
+
 #include "api_masters_support.hpp"
 #include "domain/gstin.hpp"
 #include "store/sqlite.hpp"
@@ -483,4 +486,75 @@ TEST_F(Accounting, TheVoucherTypeRulesTheLockedPeriodAndStaffRightsAreEnforced) 
   EXPECT_EQ(by("tara"), (std::vector<std::string>{"create Receipt", "cancel Receipt", "delete Receipt"}));
   EXPECT_EQ(by("ravi"), (std::vector<std::string>{"create Receipt"}));
   for (const char* refused : {"meena", "kiran", "gita"}) EXPECT_TRUE(by(refused).empty()) << refused;
+}
+
+TEST_F(Accounting, EveryReportCountsAPostDatedVoucherFromItsDateOnly) {
+  invoice(party_, "S-1", "2025-05-01", 9000);
+  const auto june = [&](const std::string& path) { return call("GET", path + "&from=2025-06-01&to=2025-06-30"); };
+  struct Case {
+    std::string report;
+    json voucher;  // post-dated to the day after the books' today
+    std::function<double()> probe;
+    double counted;  // what the voucher adds to the probe once due
+  };
+  auto receipt = [&](double amount) {
+    auto body = entry("Receipt", bank_, party_, amount);
+    body["bill_references"] = {ref("Agst Ref", "S-1", amount)};
+    return body;
+  };
+  const std::vector<Case> cases = {
+      {"day book", receipt(1000),
+       [&] { return june("/api/reports/daybook?company_id=1")["total_inward"].get<double>(); }, 1000},
+      {"ledger statement", receipt(700),
+       [&] {
+         const auto lines = call("POST", "/api/reports/ledger",
+                                 {{"company_id", 1}, {"ledger_id", bank_}, {"from_date", "2025-04-01"},
+                                  {"to_date", "2025-06-30"}})["data"];
+         return lines.back()["balance"].get<double>();
+       },
+       700},
+      {"dashboard", receipt(400),
+       [&] { return june("/api/dashboard/summary?company_id=1")["data"]["bankAccounts"].get<double>(); }, 400},
+      {"pending bills", receipt(300), [&] { return -pending(party_)["S-1"]; }, 300},
+      {"business alerts", entry("Payment", supplier_, cash_, 250),
+       [&] {
+         const auto alerts = call("GET", "/api/smart/business-alerts?company_id=1");
+         double negative_cash = 0;
+         for (const auto& alert : alerts["data"]) {
+           if (alert["id"] == "negative-cash") negative_cash = 1;
+         }
+         return negative_cash;
+       },
+       1},
+  };
+  int day = 15;  // the books' today, in June 2025
+  const auto june_day = [](int d) { return "2025-06-" + std::to_string(d); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    auto cheque = c.voucher;
+    cheque["voucher_date"] = june_day(day + 1);
+    cheque["is_post_dated"] = true;
+    const auto saved = saveOk(cheque);
+    ASSERT_EQ(saved["status"], "post-dated");
+    const double before = c.probe();
+
+    // The next day, this report is the first call the server answers.
+    startServer(onDay(june_day(++day)));
+    admin_ = bearer(loginToken(1));
+    EXPECT_DOUBLE_EQ(c.probe() - before, c.counted);
+    EXPECT_EQ(call("GET", "/api/vouchers/" + saved["unique_id"].get<std::string>())["data"]["status"], "normal");
+  }
+
+  // The day book lists a post-dated voucher (its number is taken) without
+  // moving any money until its date.
+  auto cheque = receipt(100);
+  cheque["voucher_date"] = june_day(day + 1);
+  cheque["is_post_dated"] = true;
+  const auto vch_no = saveOk(cheque)["vch_no"];
+  const auto book = june("/api/reports/daybook?company_id=1");
+  const auto& entries = book["entries"];
+  const auto listed = std::find_if(entries.begin(), entries.end(), [&](const json& e) { return e["vch_no"] == vch_no; });
+  ASSERT_NE(listed, entries.end()) << book.dump();
+  EXPECT_EQ((*listed)["status"], "post-dated");
+  EXPECT_EQ((*listed)["inward"], 0);
 }

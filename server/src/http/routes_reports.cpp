@@ -19,6 +19,17 @@ app::DaybookDetail daybookDetailFor(const app::Session& session) {
   return full ? app::DaybookDetail::Full : app::DaybookDetail::NumbersOnly;
 }
 
+// Optional vouchers never count, and post-dated ones only from their date:
+// one whose date has come since the last look is made regular before any
+// report reads balances, so every report agrees with the ledger list.
+Route countingDuePostDated(app::BooksService& books, Route route) {
+  route.handler = [&books, handler = std::move(route.handler)](const RequestContext& request) {
+    if (const auto company_id = request.companyId()) books.catchUpPostDated(*company_id);
+    return handler(request);
+  };
+  return route;
+}
+
 // The ledger statement's range: from_date/to_date, else from/to.
 std::string rangeEnd(const JsonFields& fields, const char* name, const char* alias) {
   auto value = fields.optionalText(name).value_or("");
@@ -29,18 +40,21 @@ std::string rangeEnd(const JsonFields& fields, const char* name, const char* ali
 }  // namespace
 
 std::vector<Route> reportRoutes(app::Services& services) {
+  auto& books = services.books;
   return {
       // ?company_id=&from=&to=&hub_id= (hub_id "ALL" or absent: every hub).
-      {"GET", "/api/dashboard/summary", CompanyFrom::Query, Access::Token, BodyKind::None,
-       [&services](const RequestContext& request) {
-         return ok(services.dashboard.summary(*request.companyId(), request.query("from"), request.query("to"),
-                                              request.query("hub_id")));
-       }},
+      countingDuePostDated(books,
+                           {"GET", "/api/dashboard/summary", CompanyFrom::Query, Access::Token, BodyKind::None,
+                            [&services](const RequestContext& request) {
+                              return ok(services.dashboard.summary(*request.companyId(), request.query("from"),
+                                                                   request.query("to"), request.query("hub_id")));
+                            }}),
 
-      {"GET", "/api/smart/business-alerts", CompanyFrom::Query, Access::Token, BodyKind::None,
-       [&services](const RequestContext& request) {
-         return ok(services.alerts.alerts(*request.companyId(), platform::localDateToday()));
-       }},
+      countingDuePostDated(books,
+                           {"GET", "/api/smart/business-alerts", CompanyFrom::Query, Access::Token, BodyKind::None,
+                            [&services](const RequestContext& request) {
+                              return ok(services.alerts.alerts(*request.companyId(), platform::localDateToday()));
+                            }}),
 
       {"GET", "/api/hubs/all/:company_id", CompanyFrom::LastSegment, Access::Token, BodyKind::None,
        [&services](const RequestContext& request) { return ok(services.hubs.list(*request.companyId())); }},
@@ -65,27 +79,29 @@ std::vector<Route> reportRoutes(app::Services& services) {
       // entries and the range's figures are top-level keys, as the screens
       // read them; `data` carries the figures too.
       screenGated(kDaybookReaders,
-                  {"GET", "/api/reports/daybook", CompanyFrom::Query, Access::Token, BodyKind::None,
-                   [&services](const RequestContext& request) {
-                     auto book = services.daybook.daybook(*request.companyId(), request.query("from"),
-                                                          request.query("to"), request.query("hub_id"),
-                                                          daybookDetailFor(*request.session()));
-                     nlohmann::json extra = book.totals;
-                     extra["entries"] = std::move(book.entries);
-                     return ok(book.totals, "", extra);
-                   }}),
+                  countingDuePostDated(books,
+                                       {"GET", "/api/reports/daybook", CompanyFrom::Query, Access::Token,
+                                        BodyKind::None, [&services](const RequestContext& request) {
+                                          auto book = services.daybook.daybook(
+                                              *request.companyId(), request.query("from"), request.query("to"),
+                                              request.query("hub_id"), daybookDetailFor(*request.session()));
+                                          nlohmann::json extra = book.totals;
+                                          extra["entries"] = std::move(book.entries);
+                                          return ok(book.totals, "", extra);
+                                        }})),
 
       // {company_id, ledger_id (or null), party_name, from_date, to_date}.
       // The menu offers the statement to every user, so it has no gate.
-      {"POST", "/api/reports/ledger", CompanyFrom::Body, Access::Token, BodyKind::Json,
-       [&services](const RequestContext& request) {
-         const JsonFields fields(request.body());
-         const auto statement = services.ledger_statement.statement(
-             *request.companyId(), fields.optionalWholeNumber("ledger_id"),
-             fields.optionalText("party_name").value_or(""), rangeEnd(fields, "from_date", "from"),
-             rangeEnd(fields, "to_date", "to"));
-         return ok(statement.lines, "", statement.summary);
-       }},
+      countingDuePostDated(books,
+                           {"POST", "/api/reports/ledger", CompanyFrom::Body, Access::Token, BodyKind::Json,
+                            [&services](const RequestContext& request) {
+                              const JsonFields fields(request.body());
+                              const auto statement = services.ledger_statement.statement(
+                                  *request.companyId(), fields.optionalWholeNumber("ledger_id"),
+                                  fields.optionalText("party_name").value_or(""),
+                                  rangeEnd(fields, "from_date", "from"), rangeEnd(fields, "to_date", "to"));
+                              return ok(statement.lines, "", statement.summary);
+                            }}),
   };
 }
 
