@@ -4,6 +4,7 @@ import { datePart, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { isVoucherNumberReadOnly, proposeVoucherNumber, MANUAL, type NumberedVoucherType } from '../../frame/numbering';
 import { apiFetch } from '../../frame/request';
+import { FormField } from '../../frame/widgets/FormField';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { Modal } from '../../frame/widgets/Modal';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
@@ -19,7 +20,9 @@ import {
 } from './billAllocation';
 import { savedAmount, showsTaxBox, voucherTax } from './gst';
 import { isTradingKind, kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind, type LedgerList } from './kinds';
+import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
 import { saveRefusal } from './saveChecks';
+import './accountingVoucher.css';
 
 const SERVER = 'http://127.0.0.1:5000';
 const BASE_KINDS = ['Receipt', 'Payment', 'Contra', 'Journal', 'Credit Note', 'Debit Note'];
@@ -92,52 +95,54 @@ function LedgerField({
   testId: string;
 }) {
   const [open, setOpen] = useState(false);
-  const [highlight, setHighlight] = useState(-1);
+  const [highlight, setHighlight] = useState(NO_HIGHLIGHT);
   const matches = useMemo(() => ledgersForField(ledgers, list, search), [ledgers, list, search]);
   const choose = (ledger: Ledger) => {
     onChoose(ledger);
     setOpen(false);
-    setHighlight(-1);
+    setHighlight(NO_HIGHLIGHT);
   };
   return (
-    <div className="form-field acc-ledger-field">
-      <div className="acc-label-row">
-        <label htmlFor={testId}>{label}</label>
-        <button type="button" className="btn btn-secondary btn-small" tabIndex={-1} onClick={onCreate}>
-          ➕ Create (Alt+C)
-        </button>
-      </div>
-      <input
-        id={testId}
-        data-testid={testId}
-        className="input"
-        autoComplete="off"
-        placeholder={placeholder}
-        value={search}
-        onFocus={() => setOpen(true)}
-        onBlur={() => setTimeout(() => setOpen(false), 200)}
-        onChange={(e) => {
-          onSearch(e.target.value);
-          setOpen(true);
-          setHighlight(-1);
-        }}
-        onKeyDown={(e) => {
-          if (!open) return;
-          if (e.key === 'ArrowDown') {
-            e.preventDefault();
-            setHighlight((h) => Math.min(h + 1, matches.length - 1));
-          } else if (e.key === 'ArrowUp') {
-            e.preventDefault();
-            setHighlight((h) => Math.max(h - 1, 0));
-          } else if (e.key === 'Enter') {
-            const pick = matches[highlight] ?? (matches.length === 1 ? matches[0] : undefined);
-            if (pick) {
+    <div className="acc-ledger-field">
+      <FormField
+        label={label}
+        action={
+          <button type="button" className="btn btn-tiny" tabIndex={-1} onClick={onCreate}>
+            ➕ Create (Alt+C)
+          </button>
+        }
+      >
+        <input
+          id={testId}
+          data-testid={testId}
+          className="input"
+          autoComplete="off"
+          required
+          placeholder={placeholder}
+          value={search}
+          onFocus={() => setOpen(true)}
+          onBlur={() => setTimeout(() => setOpen(false), 200)}
+          onChange={(e) => {
+            onSearch(e.target.value);
+            setOpen(true);
+            setHighlight(NO_HIGHLIGHT);
+          }}
+          onKeyDown={(e) => {
+            if (!open) return;
+            const key = e.key;
+            if (key === 'ArrowDown' || key === 'ArrowUp') {
               e.preventDefault();
-              choose(pick);
+              setHighlight((h) => movedHighlight(key, h, matches.length));
+            } else if (key === 'Enter') {
+              const pick = ledgerOnEnter(matches, highlight);
+              if (pick) {
+                e.preventDefault();
+                choose(pick);
+              }
             }
-          }
-        }}
-      />
+          }}
+        />
+      </FormField>
       {open && (
         <div className="acc-ledger-list" role="listbox" aria-label={`${label} ledgers`}>
           <div className="acc-ledger-head">
@@ -152,14 +157,14 @@ function LedgerField({
                 key={String(l.ledger_id)}
                 role="option"
                 aria-selected={i === highlight}
-                className={`acc-ledger-row${i === highlight ? ' active' : ''}`}
+                className={`acc-ledger-row${i === highlight ? ' is-highlighted' : ''}`}
                 onMouseDown={(e) => {
                   e.preventDefault();
                   choose(l);
                 }}
               >
-                <span>{l.ledger_name}</span>
-                <span className="muted">
+                <span className="acc-ledger-name">{l.ledger_name}</span>
+                <span className="acc-ledger-group">
                   {l.group_name} · ₹ {formatIndianAmount(l.opening_balance ?? 0)} {l.balance_type ?? ''}
                 </span>
               </div>
@@ -200,7 +205,9 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const [opening, setOpening] = useState(editVchNo !== '');
   const [dialog, setDialog] = useState<'none' | 'bills' | 'create'>('none');
   const [loadedIds, setLoadedIds] = useState<{ first: string; second: string } | null>(null);
+  const [modeMenuOpen, setModeMenuOpen] = useState(false);
   const saving = useRef(false);
+  const form = useRef<HTMLFormElement>(null);
 
   const record = useMemo(() => records.find((r) => r.name === typeName) ?? null, [records, typeName]);
   const kind = voucherKind(typeName, record);
@@ -503,23 +510,57 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const showChoices = choices.some((c) => c.name === typeName) ? choices : [{ name: typeName, parent_type: typeName }, ...choices];
 
   return (
-    <div className="screen acc-voucher">
-      <ScreenHeader title="📝 Accounting Voucher" onBack={() => setScreen('Back')} />
+    <main className="screen acc-voucher" aria-label={props.screenName}>
+      <ScreenHeader title="📝 Accounting Voucher" onBack={() => setScreen('Back')}>
+        {isTradingKind(kind) && (
+          <div className="acc-mode">
+            <span className="field-label">Accounting Mode</span>
+            <button type="button" className="btn btn-secondary btn-small" tabIndex={-1} onClick={() => setModeMenuOpen((o) => !o)}>
+              🔄 Change Mode
+            </button>
+            {modeMenuOpen && (
+              <div className="acc-mode-menu" role="menu" aria-label="Select Mode (Ctrl+H)">
+                <div className="acc-mode-title">Select Mode (Ctrl+H)</div>
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => {
+                    setModeMenuOpen(false);
+                    setScreen(kind === 'Sales' ? 'Sales' : 'Purchase');
+                  }}
+                >
+                  📦 Item Invoice
+                </button>
+                <button
+                  type="button"
+                  role="menuitem"
+                  onClick={() => {
+                    setModeMenuOpen(false);
+                    setScreen(kind === 'Sales' ? 'AccountingSales' : 'AccountingPurchase');
+                  }}
+                >
+                  🧾 Accounting Invoice
+                </button>
+              </div>
+            )}
+          </div>
+        )}
+      </ScreenHeader>
       {opening && (
-        <div className="inv-overlay acc-opening" role="status">
-          💸 Opening Voucher...
+        <div className="acc-opening">
+          <div className="acc-opening-box" role="status">
+            <span className="acc-opening-icon">💸</span> Opening Voucher...
+          </div>
         </div>
       )}
-      <div className="card acc-card">
-        <div className="acc-row">
-          <div className="form-field">
-            <label htmlFor="acc-type">Voucher Type</label>
+      <form ref={form} className="screen-body acc-body" aria-label="Accounting Voucher" onSubmit={(e) => e.preventDefault()}>
+        <section className="acc-card acc-head">
+          <FormField label="Voucher Type">
             <select
               id="acc-type"
               className="input"
               value={typeName}
-              disabled={editVchNo !== '' && !copyMode}
-              onChange={(e) => applyType(e.target.value, records, vchDate, editVchNo === '' || copyMode)}
+              onChange={(e) => applyType(e.target.value, records, vchDate, !altering)}
             >
               {showChoices.map((c) => (
                 <option key={String(c.name)} value={String(c.name)}>
@@ -527,9 +568,8 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
                 </option>
               ))}
             </select>
-          </div>
-          <div className="form-field">
-            <label htmlFor="acc-no">Voucher No.</label>
+          </FormField>
+          <FormField label="Voucher No.">
             <input
               id="acc-no"
               className="input"
@@ -537,9 +577,8 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
               readOnly={altering || isVoucherNumberReadOnly(record)}
               onChange={(e) => setVchNo(e.target.value)}
             />
-          </div>
-          <div className="form-field">
-            <label htmlFor="acc-date">Date</label>
+          </FormField>
+          <FormField label="Date">
             <input
               id="acc-date"
               className="input"
@@ -552,116 +591,117 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
                 if (!altering) void propose(typeName, records, e.target.value);
               }}
             />
-          </div>
-        </div>
-        {isTradingKind(kind) && (
-          <div className="acc-mode">
-            <span>Accounting Mode</span>
-            <button
-              type="button"
-              className="btn btn-secondary btn-small"
-              onClick={() => setScreen(kind === 'Sales' ? 'Sales' : 'Purchase')}
-              title="Select Mode (Ctrl+H): 📦 Item Invoice"
-            >
-              🔄 Change Mode
-            </button>
-          </div>
-        )}
-        <LedgerField
-          label={layout.first.label}
-          placeholder={`Search & Select ${layout.first.label}...`}
-          ledgers={ledgers}
-          list={layout.first.list}
-          search={firstSearch}
-          onSearch={(t) => {
-            setFirstSearch(t);
-            setFirstId('');
-          }}
-          onChoose={(l) => {
-            setFirstId(String(l.ledger_id));
-            setFirstSearch(l.ledger_name);
-          }}
-          onCreate={() => setDialog('create')}
-          testId="acc-first"
-        />
-        <LedgerField
-          label={layout.second.label}
-          placeholder={`Start typing to search ${layout.second.label}...`}
-          ledgers={ledgers}
-          list={layout.second.list}
-          search={secondSearch}
-          onSearch={(t) => {
-            setSecondSearch(t);
-            setSecondId('');
-          }}
-          onChoose={(l) => {
-            setSecondId(String(l.ledger_id));
-            setSecondSearch(l.ledger_name);
-          }}
-          onCreate={() => setDialog('create')}
-          testId="acc-second"
-        />
-        <div className="acc-row">
-          <div className="form-field">
-            <label htmlFor="acc-amount">Amount (₹)</label>
-            <input
-              id="acc-amount"
-              className="input"
-              type="number"
-              placeholder="0.00"
-              value={amount}
-              onChange={(e) => {
-                setAmount(e.target.value);
-                setRefs([]);
-              }}
-              onBlur={() => void afterAmount()}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault();
-                  void afterAmount();
-                }
-              }}
-            />
-          </div>
-          {offersBillWise(kind, typeName) && (
-            <button type="button" className="btn btn-secondary acc-billwise" onClick={() => void onBillButton()}>
-              🔗 Adjust Bill-wise Details{refs.length > 0 ? ` (${refs.length})` : ''}
-            </button>
-          )}
-        </div>
-        {showsTaxBox(kind, tax) && (
-          <div className="acc-gst" aria-label="GST">
-            <div>Auto GST ({tax.rate}%)</div>
-            {tax.intraState ? (
-              <>
-                <div>CGST ({tax.rate / 2}%) ₹ {tax.cgst.toFixed(2)}</div>
-                <div>SGST ({tax.rate / 2}%) ₹ {tax.sgst.toFixed(2)}</div>
-              </>
-            ) : (
-              <div>IGST ({tax.rate}%) ₹ {tax.igst.toFixed(2)}</div>
-            )}
-            <div className="acc-grand">Grand Total ₹ {tax.grandTotal.toFixed(2)}</div>
-          </div>
-        )}
-        <div className="form-field">
-          <label htmlFor="acc-narration">Narration</label>
-          <textarea
-            id="acc-narration"
-            className="input"
-            placeholder="Remarks / Cheque No. / Details..."
-            readOnly={record?.allow_narration === 'No'}
-            value={narration}
-            onChange={(e) => setNarration(e.target.value)}
+          </FormField>
+        </section>
+        <section className="acc-card acc-accounts">
+          <LedgerField
+            label={layout.first.label}
+            placeholder={`Search & Select ${layout.first.label}...`}
+            ledgers={ledgers}
+            list={layout.first.list}
+            search={firstSearch}
+            onSearch={(t) => {
+              setFirstSearch(t);
+              setFirstId('');
+            }}
+            onChoose={(l) => {
+              setFirstId(String(l.ledger_id));
+              setFirstSearch(l.ledger_name);
+            }}
+            onCreate={() => setDialog('create')}
+            testId="acc-first"
           />
-        </div>
-        <div className="acc-row">
-          <label>
-            <input type="checkbox" checked={postDated} onChange={(e) => setPostDated(e.target.checked)} /> 📅 Post-Dated (PDC)
-          </label>
-          <label>
-            <input type="checkbox" checked={optional} onChange={(e) => setOptional(e.target.checked)} /> 👻 Optional (Draft)
-          </label>
-        </div>
+          <LedgerField
+            label={layout.second.label}
+            placeholder={`Start typing to search ${layout.second.label}...`}
+            ledgers={ledgers}
+            list={layout.second.list}
+            search={secondSearch}
+            onSearch={(t) => {
+              setSecondSearch(t);
+              setSecondId('');
+            }}
+            onChoose={(l) => {
+              setSecondId(String(l.ledger_id));
+              setSecondSearch(l.ledger_name);
+            }}
+            onCreate={() => setDialog('create')}
+            testId="acc-second"
+          />
+        </section>
+        <section className="acc-card acc-money">
+          <div className="acc-amount-row">
+            <FormField label="Amount (₹)">
+              <input
+                id="acc-amount"
+                className="input acc-amount"
+                type="number"
+                required
+                placeholder="0.00"
+                value={amount}
+                onChange={(e) => {
+                  setAmount(e.target.value);
+                  setRefs([]);
+                }}
+                onBlur={() => void afterAmount()}
+                onKeyDown={(e) => {
+                  if (e.key === 'Enter') {
+                    e.preventDefault();
+                    void afterAmount();
+                  }
+                }}
+              />
+            </FormField>
+            {offersBillWise(kind, typeName) && (
+              <button type="button" className="btn btn-secondary acc-billwise" onClick={() => void onBillButton()}>
+                🔗 Adjust Bill-wise Details
+                {refs.length > 0 && <span className="acc-ref-count">{refs.length}</span>}
+              </button>
+            )}
+          </div>
+          {showsTaxBox(kind, tax) && (
+            <div className="acc-gst" role="group" aria-label="GST">
+              <div className="acc-gst-title">Auto GST ({tax.rate}%)</div>
+              {tax.intraState ? (
+                <>
+                  <div className="acc-gst-line">
+                    <span>CGST ({tax.rate / 2}%)</span> <span>₹ {tax.cgst.toFixed(2)}</span>
+                  </div>
+                  <div className="acc-gst-line">
+                    <span>SGST ({tax.rate / 2}%)</span> <span>₹ {tax.sgst.toFixed(2)}</span>
+                  </div>
+                </>
+              ) : (
+                <div className="acc-gst-line">
+                  <span>IGST ({tax.rate}%)</span> <span>₹ {tax.igst.toFixed(2)}</span>
+                </div>
+              )}
+              <div className="acc-gst-line acc-grand">
+                <span>Grand Total</span> <span>₹ {tax.grandTotal.toFixed(2)}</span>
+              </div>
+            </div>
+          )}
+        </section>
+        <section className="acc-card acc-notes">
+          <FormField label="Narration">
+            <textarea
+              id="acc-narration"
+              className="input textarea"
+              placeholder="Remarks / Cheque No. / Details..."
+              readOnly={record?.allow_narration === 'No'}
+              value={narration}
+              onChange={(e) => setNarration(e.target.value)}
+            />
+          </FormField>
+          <div className="acc-flags">
+            <label className="acc-flag">
+              <input type="checkbox" checked={postDated} onChange={(e) => setPostDated(e.target.checked)} /> 📅 Post-Dated (PDC)
+            </label>
+            <label className="acc-flag">
+              <input type="checkbox" checked={optional} onChange={(e) => setOptional(e.target.checked)} /> 👻 Optional (Draft)
+            </label>
+          </div>
+        </section>
         <div className="acc-actions">
           {editVchNo !== '' && (
             <>
@@ -679,79 +719,111 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
               </button>
             </>
           )}
+          <span className="acc-actions-gap" />
           <button type="button" className="btn btn-secondary" onClick={() => setScreen('Back')}>
             Cancel / Esc
           </button>
-          <button type="button" className="btn btn-primary" disabled={busy || !firstId || !secondId || amount === ''} onClick={() => void save()}>
+          <button
+            type="button"
+            className="btn btn-primary"
+            disabled={busy}
+            onClick={() => {
+              // The browser asks for both accounts and the amount first.
+              if (form.current?.reportValidity() === false) return;
+              void save();
+            }}
+          >
             {busy ? '⏳ Saving...' : altering ? '💾 Update' : '💾 Save'}
           </button>
         </div>
-      </div>
+      </form>
       {dialog === 'bills' && (
         <Modal label="Bill-wise Allocation" onClose={() => setDialog('none')} wide>
-          <div className="modal-header">
-            <h2>Bill-wise Allocation</h2>
-            <button type="button" className="btn btn-secondary btn-small" onClick={() => setDialog('none')}>
-              ✕
-            </button>
-          </div>
-          <table className="acc-bills">
-            <thead>
-              <tr>
-                <th>Type of Ref</th>
-                <th>Name / Bill No.</th>
-                <th>Amount (₹)</th>
-                <th />
-              </tr>
-            </thead>
-            <tbody>
-              {refs.map((r, i) => {
-                const update = (change: Partial<BillReference>) => setRefs(refs.map((x, j) => (j === i ? { ...x, ...change } : x)));
-                return (
-                  <tr key={i}>
-                    <td>
-                      <select className="input" aria-label="Type of Ref" value={r.type} onChange={(e) => update({ type: e.target.value, ref_no: '' })}>
-                        {REFERENCE_TYPES.map((t) => (
-                          <option key={t}>{t}</option>
-                        ))}
-                      </select>
-                    </td>
-                    <td>
-                      {r.type === 'Agst Ref' ? (
-                        <select className="input" aria-label="Name / Bill No." value={r.ref_no} onChange={(e) => update({ ref_no: e.target.value })}>
-                          <option value="">-- Select Pending Bill --</option>
-                          {pendingBills.map((b) => (
-                            <option key={b.ref_no} value={b.ref_no}>
-                              {b.ref_no} (Pending: ₹{formatIndianAmount(b.pending)})
-                            </option>
+          <div className="acc-bills-dialog">
+            <h2 className="modal-title">Bill-wise Allocation</h2>
+            <table className="data-table acc-bills">
+              <colgroup>
+                <col className="acc-col-type" />
+                <col />
+                <col className="acc-col-amount" />
+                <col className="acc-col-remove" />
+              </colgroup>
+              <thead>
+                <tr>
+                  <th>Type of Ref</th>
+                  <th>Name / Bill No.</th>
+                  <th className="num">Amount (₹)</th>
+                  <th />
+                </tr>
+              </thead>
+              <tbody>
+                {refs.map((r, i) => {
+                  const update = (change: Partial<BillReference>) => setRefs(refs.map((x, j) => (j === i ? { ...x, ...change } : x)));
+                  return (
+                    <tr key={i}>
+                      <td>
+                        <select className="input" aria-label="Type of Ref" value={r.type} onChange={(e) => update({ type: e.target.value, ref_no: '' })}>
+                          {REFERENCE_TYPES.map((t) => (
+                            <option key={t}>{t}</option>
                           ))}
                         </select>
-                      ) : (
-                        <input className="input" aria-label="Name / Bill No." placeholder="Type Reference..." value={r.ref_no} onChange={(e) => update({ ref_no: e.target.value })} />
-                      )}
-                    </td>
-                    <td>
-                      <input className="input" aria-label="Amount (₹)" type="number" value={r.amount} onChange={(e) => update({ amount: e.target.value })} />
-                    </td>
-                    <td>
-                      <button type="button" className="btn btn-secondary btn-small" onClick={() => setRefs(removeReference(refs, i, amount))}>
-                        ❌
-                      </button>
-                    </td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-          <button type="button" className="btn btn-secondary btn-small" onClick={() => setRefs([...refs, { type: 'Agst Ref', ref_no: '', amount: '' }])}>
-            + Add Another Ref
-          </button>
-          <div className="acc-bills-foot">
-            Total Allocated <strong>₹ {formatIndianAmount(allocatedTotal(refs))}</strong>
+                      </td>
+                      <td>
+                        {r.type === 'Agst Ref' ? (
+                          <select className="input" aria-label="Name / Bill No." value={r.ref_no} onChange={(e) => update({ ref_no: e.target.value })}>
+                            <option value="">-- Select Pending Bill --</option>
+                            {pendingBills.map((b) => (
+                              <option key={b.ref_no} value={b.ref_no}>
+                                {b.ref_no} (Pending: ₹{formatIndianAmount(b.pending)})
+                              </option>
+                            ))}
+                          </select>
+                        ) : (
+                          <input
+                            className="input"
+                            aria-label="Name / Bill No."
+                            placeholder="Type Reference..."
+                            value={r.ref_no}
+                            onChange={(e) => update({ ref_no: e.target.value })}
+                          />
+                        )}
+                      </td>
+                      <td>
+                        <input
+                          className="input acc-amount"
+                          aria-label="Amount (₹)"
+                          type="number"
+                          value={r.amount}
+                          onChange={(e) => update({ amount: e.target.value })}
+                        />
+                      </td>
+                      <td className="center">
+                        <button
+                          type="button"
+                          className="btn btn-icon"
+                          title="Remove this reference"
+                          onClick={() => setRefs(removeReference(refs, i, amount))}
+                        >
+                          ❌
+                        </button>
+                      </td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+            <button type="button" className="btn btn-secondary btn-small" onClick={() => setRefs([...refs, { type: 'Agst Ref', ref_no: '', amount: '' }])}>
+              + Add Another Ref
+            </button>
+            <div className="acc-bills-foot">
+              <span>Total Allocated</span> <strong>₹ {formatIndianAmount(allocatedTotal(refs))}</strong>
+            </div>
+            <div className="modal-actions">
+              <button type="button" className="btn btn-primary" onClick={() => setDialog('none')}>
+                Done ✓
+              </button>
+            </div>
           </div>
-          <button type="button" className="btn btn-primary" onClick={() => setDialog('none')}>
-            Done ✓
-          </button>
         </Modal>
       )}
       {dialog === 'create' && (
@@ -764,6 +836,6 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
           }}
         />
       )}
-    </div>
+    </main>
   );
 }

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { autoPromptBillAllocation, openBillAllocation, removeReference } from './billAllocation';
 import { savedAmount, showsTaxBox, voucherTax } from './gst';
 import { kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind } from './kinds';
+import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
 import { FILL_MANDATORY, HUB_BLOCKED, saveRefusal, zeroValueBlock } from './saveChecks';
 
 const ledgers = [
@@ -120,5 +121,31 @@ describe('bill allocation', () => {
     const two = [{ type: 'New Ref', ref_no: 'X', amount: 1 }, { type: 'Advance', ref_no: 'Y', amount: 2 }];
     expect(removeReference(two, 0, '3')).toEqual([two[1]]);
     expect(removeReference([two[0]], 0, '3')).toEqual([{ type: 'Agst Ref', ref_no: '', amount: '3' }]);
+  });
+});
+
+describe('ledger list keys', () => {
+  it.each([
+    // key, highlight, rows, next
+    ['ArrowDown', NO_HIGHLIGHT, 3, 0], // from none Down goes to the first row
+    ['ArrowDown', 1, 3, 2],
+    ['ArrowDown', 2, 3, 2], // no wrap at the end
+    ['ArrowUp', 2, 3, 1],
+    ['ArrowUp', 0, 3, 0], // no wrap at the top
+    ['ArrowUp', NO_HIGHLIGHT, 3, NO_HIGHLIGHT],
+    ['ArrowUp', 5, 3, 1], // the list shrank under the highlight
+    ['ArrowDown', NO_HIGHLIGHT, 0, NO_HIGHLIGHT], // nothing to highlight
+  ] as const)('%s from %i among %i rows goes to %i', (key, highlight, rows, next) => {
+    expect(movedHighlight(key, highlight, rows)).toBe(next);
+  });
+
+  it.each([
+    [['Cash', 'HDFC'], 1, 'HDFC'], // the highlighted row
+    [['Cash'], NO_HIGHLIGHT, 'Cash'], // the only match
+    [['Cash', 'HDFC'], NO_HIGHLIGHT, undefined], // several and none highlighted
+    [[], NO_HIGHLIGHT, undefined],
+    [['Cash', 'HDFC'], 4, undefined], // a stale highlight chooses nothing
+  ])('Enter among %j with highlight %i chooses %s', (matches, highlight, chosen) => {
+    expect(ledgerOnEnter(matches, highlight)).toBe(chosen);
   });
 });
