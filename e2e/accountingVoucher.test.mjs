@@ -1,6 +1,7 @@
 // The accounting voucher screen in Chromium against the real server: F6 opens
 // a receipt; a receipt settles a pending sales invoice through the bill-wise
-// dialog; it prints as a voucher sheet and is cancelled.
+// dialog; it prints as a voucher sheet and is cancelled. A saved receipt
+// opened from the day book is altered in place.
 import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
@@ -8,7 +9,6 @@ import { api } from './support/api.mjs';
 import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
-import { DaybookPage } from './support/pages/invoicePage.mjs';
 import { AccountingVoucherPage } from './support/pages/accountingVoucherPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
@@ -54,7 +54,8 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     while (cleanups.length) await cleanups.pop()();
   });
 
-  it('records a receipt against a pending invoice through the bill-wise dialog, prints its sheet and cancels it', async () => {
+  /** A company with a debtor, a bank and a sales bill S-101 of 1050 to the debtor, and its owner's token. */
+  async function booksWithAnOpenBill() {
     const server = await startAccountingServer();
     cleanups.push(() => server.stop());
     const companyName = 'Shree Ganesh Stores';
@@ -62,22 +63,36 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     const token = await api.login(OWNER.username, OWNER.password, companyId);
     const ledger = (fields) => created('POST', '/api/ledgers', token, { company_id: companyId, ...fields });
     const party = await ledger({ ledger_name: 'Ramesh Traders', group_name: 'Sundry Debtors', state: 'Madhya Pradesh' });
-    await ledger({ ledger_name: 'State Bank', group_name: 'Bank Accounts' });
+    const bank = await ledger({ ledger_name: 'State Bank', group_name: 'Bank Accounts' });
     await created('POST', '/api/items', token, { company_id: companyId, item_name: 'Sugar', gst_rate: 5, unit: 'Nos', taxability_type: 'Taxable', opening_qty: 100, opening_rate: 38, opening_value: 45 });
     const partyId = party.data?.ledger_id ?? party.ledger_id;
+    const bankId = bank.data?.ledger_id ?? bank.ledger_id;
     const invoice = await created('POST', '/api/vouchers/sales', token, {
       company_id: companyId, hub_id: 1, vch_type: 'Sales', vch_no: 'S-101', party_name: 'Ramesh Traders', ledger_id: partyId,
       total_amount: 1050, voucher_date: today(), narration: '', edit_vch_no: null, send_whatsapp: false,
       items: [{ item_name: 'Sugar', qty: 20, unit: 'Nos', rate: 50, tax_percent: 5, total: 1000, discount_percent: 0 }],
     });
-    const invoiceNo = invoice.vch_no ?? invoice.data?.vch_no;
+    const invoiceNo = String(invoice.vch_no ?? invoice.data?.vch_no);
+    const pendingOf = async (refNo) => {
+      const answer = await created('GET', `/api/ledgers/pending-bills/${partyId}`, token);
+      return Number(answer.data.find((b) => b.ref_no === refNo)?.pending ?? 0);
+    };
+    return { companyName, companyId, token, partyId, bankId, invoiceNo, pendingOf };
+  }
 
+  async function loggedIn(companyName) {
     const { context, page } = await newPage(browser);
     cleanups.push(() => context.close());
     const dialogs = watchDialogs(page);
     await new LoginPage(page).open();
     await new LoginPage(page).login(companyName, OWNER.username, OWNER.password);
     await new HomePage(page).waitFor();
+    return { page, dialogs };
+  }
+
+  it('records a receipt against a pending invoice through the bill-wise dialog, prints its sheet and cancels it', async () => {
+    const { companyName, token, partyId, invoiceNo } = await booksWithAnOpenBill();
+    const { page, dialogs } = await loggedIn(companyName);
 
     await page.keyboard.press('F6');
     const voucher = new AccountingVoucherPage(page);
@@ -99,16 +114,7 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     const bill = pending.data.find((b) => b.ref_no === String(invoiceNo));
     assert.equal(Number(bill.pending), 450, 'the receipt left 450 of the invoice open');
 
-    const openFromDaybook = async () => {
-      await page.keyboard.press('Escape');
-      const dashboard = new DashboardPage(page);
-      await dashboard.waitFor();
-      if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
-      await dashboard.chooseEntry('📅 Daybook');
-      await new DaybookPage(page).openVoucher(receiptNo);
-      await voucher.button('💾 Update').waitFor();
-    };
-    await openFromDaybook();
+    await voucher.openFromDaybook(receiptNo);
     assert.equal(await voucher.secondAccount().inputValue(), 'Ramesh Traders');
     await voucher.button('🖨️ Print').click();
     const sheet = page.locator('body');
@@ -125,5 +131,52 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     assert.match(dialogs.messages().at(-1), /^🚫 /);
     const after = await created('GET', `/api/ledgers/pending-bills/${partyId}`, token);
     assert.equal(Number(after.data.find((b) => b.ref_no === String(invoiceNo)).pending), 1050, 'the cancelled receipt no longer settles the invoice');
+  });
+
+  it('alters a saved receipt opened from the day book: the update replaces it and the bill follows', async () => {
+    const { companyName, companyId, token, partyId, bankId, invoiceNo, pendingOf } = await booksWithAnOpenBill();
+    const saved = await created('POST', '/api/voucher/universal', token, {
+      company_id: companyId, hub_id: 1, voucher_date: today(), voucher_type: 'Receipt', vch_no: '',
+      debit_ledger_id: String(bankId), credit_ledger_id: String(partyId), amount: 600, taxable_amount: 600,
+      narration: 'Cheque 1001', bill_references: [{ type: 'Agst Ref', ref_no: invoiceNo, amount: 600 }],
+      is_optional: false, is_post_dated: false,
+    });
+    const { vch_no: receiptNo, unique_id: receiptId } = saved.data;
+    assert.equal(await pendingOf(invoiceNo), 450);
+
+    const { page, dialogs } = await loggedIn(companyName);
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.openFromDaybook(receiptNo);
+    assert.equal(await voucher.amount.inputValue(), '600');
+    assert.equal(await voucher.narration.inputValue(), 'Cheque 1001');
+    assert.equal(await voucher.number.inputValue(), receiptNo);
+
+    // A new amount drops the old allocation; the party is a debtor, so the
+    // dialog asks again, for the whole new amount.
+    await voucher.enterAmount(800);
+    await voucher.billDialog.waitFor();
+    await voucher.allocateAgainst(invoiceNo);
+    await voucher.billDialog.getByRole('button', { name: 'Done ✓' }).click();
+    await voucher.narration.fill('Cheque 1001, second part added');
+
+    const put = page.waitForRequest((request) => request.method() === 'PUT' && request.url().includes('/api/vouchers/universal/'));
+    await voucher.button('💾 Update').click();
+    const request = await put;
+    assert.equal(new URL(request.url()).pathname, `/api/vouchers/universal/${receiptId}`, 'the day book hands over the voucher id');
+    const body = request.postDataJSON();
+    assert.equal(body.vch_no, receiptNo);
+    assert.deepEqual(body.bill_references, [{ type: 'Agst Ref', ref_no: invoiceNo, amount: '800' }]);
+    await dialogs.waitFor(1);
+    assert.equal(dialogs.messages().at(-1), '✅ Receipt Updated Successfully!');
+    await page.locator('main[aria-label="DaybookReport"]').first().waitFor();
+
+    const reread = await created('GET', `/api/vouchers/${receiptId}?type=Receipt`, token);
+    assert.equal(reread.data.voucher_id, saved.data.voucher_id, 'the same voucher, altered in place');
+    assert.equal(reread.data.vch_no, receiptNo);
+    assert.equal(Number(reread.data.total_amount), 800);
+    assert.equal(reread.data.narration, 'Cheque 1001, second part added');
+    assert.equal(await pendingOf(invoiceNo), 250, 'the bill is settled by the new amount');
+    const book = await created('GET', `/api/reports/daybook?company_id=${companyId}&from=${today()}&to=${today()}`, token);
+    assert.equal(book.entries.filter((e) => e.vch_type === 'Receipt').length, 1, 'no second receipt was made');
   });
 });

@@ -1,5 +1,8 @@
 // The accounting voucher screen as a test drives it: two ledger fields with
 // their lists, the amount, the bill-wise dialog and the action buttons.
+import { DashboardPage } from './dashboardPage.mjs';
+import { DaybookPage } from './invoicePage.mjs';
+
 export class AccountingVoucherPage {
   constructor(page) {
     this.page = page;
@@ -41,7 +44,27 @@ export class AccountingVoucherPage {
     await bill.selectOption({ label });
   }
 
+  /** Sets the allocated amount of the dialog's row `row` (0 first). */
+  async allocateAmount(value, row = 0) {
+    await this.billDialog.getByRole('spinbutton', { name: 'Amount (₹)' }).nth(row).fill(String(value));
+  }
+
   button(name) {
     return this.page.getByRole('button', { name });
+  }
+
+  /**
+   * From this screen (or any other that Escape leaves for the dashboard):
+   * the day book from the main menu, then the voucher numbered `vchNo`,
+   * which opens here for altering.
+   */
+  async openFromDaybook(vchNo) {
+    await this.page.keyboard.press('Escape');
+    const dashboard = new DashboardPage(this.page);
+    await dashboard.waitFor();
+    if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
+    await dashboard.chooseEntry('📅 Daybook');
+    await new DaybookPage(this.page).openVoucher(vchNo);
+    await this.button('💾 Update').waitFor();
   }
 }
