@@ -9,7 +9,7 @@
 namespace tavrello::domain::gst {
 namespace {
 
-std::string lowerTrimmed(std::string_view text) {
+std::string foldedText(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return "";
   const auto last = text.find_last_not_of(" \t\r\n");
@@ -36,12 +36,6 @@ bool hasTaxableLines(const ReturnDocument& document) {
   bool any = false;
   forTaxableLines(document, [&](const ReturnLine&) { any = true; });
   return any;
-}
-
-std::int64_t igstOf(const ReturnDocument& document) {
-  std::int64_t igst = 0;
-  for (const auto& line : document.lines) igst += line.igst_paise;
-  return igst;
 }
 
 void addNil(NilTable& table, const ReturnLine& line, bool registered, bool inter_state, int sign) {
@@ -84,7 +78,7 @@ std::vector<HsnRow> summarise(const std::vector<ReturnDocument>& documents, bool
 }  // namespace
 
 Taxability taxabilityOfText(std::string_view text) {
-  const auto value = lowerTrimmed(text);
+  const auto value = foldedText(text);
   if (value == "nil rate" || value == "nil rated" || value == "nil") return Taxability::NilRated;
   if (value == "exempt" || value == "exempted") return Taxability::Exempt;
   if (value == "non-gst" || value == "non gst") return Taxability::NonGst;
@@ -127,15 +121,15 @@ std::string_view supplyTypeName(SupplyType type) {
 }
 
 bool isRegistered(std::string_view gstin) {
-  const auto value = lowerTrimmed(gstin);
+  const auto value = foldedText(gstin);
   return value.size() >= 15 && value != "urd";
 }
 
 SupplyType supplyTypeOf(const ReturnDocument& document) {
-  const auto registration = lowerTrimmed(document.registration_type);
+  const auto registration = foldedText(document.registration_type);
   if (registration == "regular - sez") return SupplyType::Sez;
   if (registration == "regular-deemed exporter" || registration == "regular-exports (eou)") return SupplyType::Deemed;
-  const auto country = lowerTrimmed(document.country);
+  const auto country = foldedText(document.country);
   if ((!country.empty() && country != "india") || document.place_of_supply == "96") return SupplyType::Export;
   return isRegistered(document.gstin) ? SupplyType::B2B : SupplyType::B2C;
 }
@@ -151,6 +145,12 @@ bool isReturnBase(std::string_view base_type) {
          base_type == "Rejection Out";
 }
 int signOf(const ReturnDocument& document) { return isReturnBase(document.base_type) ? -1 : +1; }
+
+std::int64_t igstOf(const ReturnDocument& document) {
+  std::int64_t igst = 0;
+  for (const auto& line : document.lines) igst += line.igst_paise;
+  return igst;
+}
 
 std::string placeOfSupplyOf(const ReturnDocument& document, std::string_view home_state) {
   // Goods leaving the country are supplied in "other countries" whatever
@@ -225,7 +225,7 @@ std::vector<RateRow> rateRowsOf(const ReturnDocument& document) {
 std::string uqcCodeOf(const ReturnLine& line) {
   if (line.hsn_code.rfind("99", 0) == 0) return "NA";
   std::string code = line.uqc.substr(0, line.uqc.find('-'));
-  code = lowerTrimmed(code);
+  code = foldedText(code);
   for (auto& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (code.empty() || code == "NOT APPLICABLE") return "OTH";
   return code;

@@ -91,6 +91,9 @@ bool isInwardBase(std::string_view base_type);
 bool isReturnBase(std::string_view base_type);
 // +1 for invoices, -1 for returns.
 int signOf(const ReturnDocument& document);
+// The IGST of the document's lines: whether an export or SEZ supply was
+// made with payment of tax.
+std::int64_t igstOf(const ReturnDocument& document);
 
 // The place of supply of a document: the stored code, else the party's
 // GSTIN or state, else the home state.

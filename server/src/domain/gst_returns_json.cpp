@@ -9,11 +9,11 @@ namespace {
 
 using nlohmann::json;
 
-double rupees(std::int64_t paise) { return toJsonRupees({paise}); }
+double paiseToRupees(std::int64_t paise) { return toJsonRupees({paise}); }
 
 // The portal keeps short descriptions; cut at a character boundary, never
 // inside a UTF-8 sequence.
-std::string shortened(const std::string& text, std::size_t characters) {
+std::string cutToCharacters(const std::string& text, std::size_t characters) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -32,12 +32,6 @@ bool anyReverseCharge(const ReturnDocument& document) {
   return false;
 }
 
-std::int64_t igstOf(const ReturnDocument& document) {
-  std::int64_t igst = 0;
-  for (const auto& line : document.lines) igst += line.igst_paise;
-  return igst;
-}
-
 // Signed sums of the document's stored lines.
 TaxFigures documentFigures(const ReturnDocument& document) {
   TaxFigures figures;
@@ -52,12 +46,12 @@ json lineJson(const ReturnLine& line, int sign) {
           {"uqc", uqcCodeOf(line)},
           {"qty", static_cast<double>(line.qty_milli) / 1000.0},
           {"rate", static_cast<double>(line.rate_centipaise) / 10000.0},
-          {"total", rupees(sign * line.taxable_paise)},
+          {"total", paiseToRupees(sign * line.taxable_paise)},
           {"tax_percent", portalRate(line.gst_rate_centi)},
-          {"igst", rupees(sign * line.igst_paise)},
-          {"cgst", rupees(sign * line.cgst_paise)},
-          {"sgst", rupees(sign * line.sgst_paise)},
-          {"cess", rupees(sign * line.cess_paise)},
+          {"igst", paiseToRupees(sign * line.igst_paise)},
+          {"cgst", paiseToRupees(sign * line.cgst_paise)},
+          {"sgst", paiseToRupees(sign * line.sgst_paise)},
+          {"cess", paiseToRupees(sign * line.cess_paise)},
           {"taxability", std::string(taxabilityName(line.taxability))}};
 }
 
@@ -68,13 +62,13 @@ json nestedRateRows(const ReturnDocument& document, bool inter_state_only) {
   json rows = json::array();
   for (const auto& row : rateRowsOf(document)) {
     json detail = {{"rt", portalRate(row.gst_rate_centi)},
-                   {"txval", rupees(row.figures.taxable_paise)},
-                   {"iamt", rupees(row.figures.igst_paise)}};
+                   {"txval", paiseToRupees(row.figures.taxable_paise)},
+                   {"iamt", paiseToRupees(row.figures.igst_paise)}};
     if (!inter_state_only) {
-      detail["camt"] = rupees(row.figures.cgst_paise);
-      detail["samt"] = rupees(row.figures.sgst_paise);
+      detail["camt"] = paiseToRupees(row.figures.cgst_paise);
+      detail["samt"] = paiseToRupees(row.figures.sgst_paise);
     }
-    detail["csamt"] = rupees(row.figures.cess_paise);
+    detail["csamt"] = paiseToRupees(row.figures.cess_paise);
     // The offline tool numbers a rate row by its rate: 18 % is 1801.
     rows.push_back({{"num", row.gst_rate_centi + 1}, {"itm_det", detail}});
   }
@@ -107,7 +101,7 @@ json byRecipient(const std::vector<const ReturnDocument*>& documents, const File
     } else {
       entry = {{"inum", document->vch_no}, {"idt", portalDate(document->date)}};
     }
-    entry["val"] = rupees(document->total_paise);
+    entry["val"] = paiseToRupees(document->total_paise);
     entry["pos"] = placeOfSupplyOf(*document, header.home_state);
     entry["rchrg"] = anyReverseCharge(*document) ? "Y" : "N";
     entry["inv_typ"] = invoiceTypeOf(*document);
@@ -128,7 +122,7 @@ json b2clSection(const std::vector<const ReturnDocument*>& documents, const File
     if (list.is_null()) list = json::array();
     list.push_back({{"inum", document->vch_no},
                     {"idt", portalDate(document->date)},
-                    {"val", rupees(document->total_paise)},
+                    {"val", paiseToRupees(document->total_paise)},
                     {"itms", nestedRateRows(*document, true)}});
   }
   json out = json::array();
@@ -142,16 +136,16 @@ json expSection(const std::vector<const ReturnDocument*>& documents) {
     json items = json::array();
     // Export rows are flat in the portal's file (no num/itm_det).
     for (const auto& row : rateRowsOf(*document)) {
-      items.push_back({{"txval", rupees(row.figures.taxable_paise)},
+      items.push_back({{"txval", paiseToRupees(row.figures.taxable_paise)},
                        {"rt", portalRate(row.gst_rate_centi)},
-                       {"iamt", rupees(row.figures.igst_paise)},
-                       {"csamt", rupees(row.figures.cess_paise)}});
+                       {"iamt", paiseToRupees(row.figures.igst_paise)},
+                       {"csamt", paiseToRupees(row.figures.cess_paise)}});
     }
     auto& list = groups[igstOf(*document) > 0 ? "WPAY" : "WOPAY"];
     if (list.is_null()) list = json::array();
     list.push_back({{"inum", document->vch_no},
                     {"idt", portalDate(document->date)},
-                    {"val", rupees(document->total_paise)},
+                    {"val", paiseToRupees(document->total_paise)},
                     {"itms", std::move(items)}});
   }
   json out = json::array();
@@ -167,7 +161,7 @@ json cdnurSection(const std::vector<const ReturnDocument*>& documents, const Fil
                   {"ntty", "C"},
                   {"nt_num", document->vch_no},
                   {"nt_dt", portalDate(document->date)},
-                  {"val", rupees(document->total_paise)}};
+                  {"val", paiseToRupees(document->total_paise)}};
     if (!exported) entry["pos"] = placeOfSupplyOf(*document, header.home_state);
     entry["itms"] = nestedRateRows(*document, true);
     out.push_back(std::move(entry));
@@ -183,20 +177,20 @@ json b2csSection(const std::map<B2csKey, TaxFigures>& rows) {
                    {"pos", key.place_of_supply},
                    {"typ", "OE"},
                    {"rt", portalRate(key.gst_rate_centi)},
-                   {"txval", rupees(figures.taxable_paise)},
-                   {"iamt", rupees(figures.igst_paise)},
-                   {"camt", rupees(figures.cgst_paise)},
-                   {"samt", rupees(figures.sgst_paise)},
-                   {"csamt", rupees(figures.cess_paise)}});
+                   {"txval", paiseToRupees(figures.taxable_paise)},
+                   {"iamt", paiseToRupees(figures.igst_paise)},
+                   {"camt", paiseToRupees(figures.cgst_paise)},
+                   {"samt", paiseToRupees(figures.sgst_paise)},
+                   {"csamt", paiseToRupees(figures.cess_paise)}});
   }
   return out;
 }
 
 json nilRowJson(const char* supply, const NilRow& row) {
   return {{"sply_ty", supply},
-          {"nil_amt", rupees(row.nil_paise)},
-          {"expt_amt", rupees(row.exempt_paise)},
-          {"ngsup_amt", rupees(row.non_gst_paise)}};
+          {"nil_amt", paiseToRupees(row.nil_paise)},
+          {"expt_amt", paiseToRupees(row.exempt_paise)},
+          {"ngsup_amt", paiseToRupees(row.non_gst_paise)}};
 }
 
 json hsnRows(const std::vector<HsnRow>& rows, bool with_number) {
@@ -206,16 +200,16 @@ json hsnRows(const std::vector<HsnRow>& rows, bool with_number) {
     json entry;
     if (with_number) entry["num"] = ++number;
     entry["hsn_sc"] = row.key.hsn_code;
-    entry["desc"] = shortened(row.description, 30);
+    entry["desc"] = cutToCharacters(row.description, 30);
     entry["uqc"] = row.key.uqc;
     entry["qty"] = portalQuantity(row.qty_milli);
     if (!with_number) entry["isconcesstional"] = "N";  // GSTR-9 spells it so
     entry["rt"] = portalRate(row.key.gst_rate_centi);
-    entry["txval"] = rupees(row.figures.taxable_paise);
-    entry["iamt"] = rupees(row.figures.igst_paise);
-    entry["camt"] = rupees(row.figures.cgst_paise);
-    entry["samt"] = rupees(row.figures.sgst_paise);
-    entry["csamt"] = rupees(row.figures.cess_paise);
+    entry["txval"] = paiseToRupees(row.figures.taxable_paise);
+    entry["iamt"] = paiseToRupees(row.figures.igst_paise);
+    entry["camt"] = paiseToRupees(row.figures.cgst_paise);
+    entry["samt"] = paiseToRupees(row.figures.sgst_paise);
+    entry["csamt"] = paiseToRupees(row.figures.cess_paise);
     out.push_back(std::move(entry));
   }
   return out;
@@ -241,22 +235,22 @@ json docIssueSection(const std::vector<DocumentSeries>& series) {
 // --- figure objects of GSTR-3B and GSTR-9 --------------------------------------
 
 json fiveHeads(const TaxFigures& f) {
-  return {{"txval", rupees(f.taxable_paise)}, {"iamt", rupees(f.igst_paise)}, {"camt", rupees(f.cgst_paise)},
-          {"samt", rupees(f.sgst_paise)},     {"csamt", rupees(f.cess_paise)}};
+  return {{"txval", paiseToRupees(f.taxable_paise)}, {"iamt", paiseToRupees(f.igst_paise)}, {"camt", paiseToRupees(f.cgst_paise)},
+          {"samt", paiseToRupees(f.sgst_paise)},     {"csamt", paiseToRupees(f.cess_paise)}};
 }
 json igstHeads(const TaxFigures& f) {
-  return {{"txval", rupees(f.taxable_paise)}, {"iamt", rupees(f.igst_paise)}, {"csamt", rupees(f.cess_paise)}};
+  return {{"txval", paiseToRupees(f.taxable_paise)}, {"iamt", paiseToRupees(f.igst_paise)}, {"csamt", paiseToRupees(f.cess_paise)}};
 }
 json taxHeads(const TaxFigures& f) {
-  return {{"iamt", rupees(f.igst_paise)}, {"camt", rupees(f.cgst_paise)}, {"samt", rupees(f.sgst_paise)},
-          {"csamt", rupees(f.cess_paise)}};
+  return {{"iamt", paiseToRupees(f.igst_paise)}, {"camt", paiseToRupees(f.cgst_paise)}, {"samt", paiseToRupees(f.sgst_paise)},
+          {"csamt", paiseToRupees(f.cess_paise)}};
 }
 json typedTaxHeads(const char* type, const TaxFigures& f) {
   json row = taxHeads(f);
   row["ty"] = type;
   return row;
 }
-json valueOnly(std::int64_t paise) { return {{"txval", rupees(paise)}}; }
+json valueOnly(std::int64_t paise) { return {{"txval", paiseToRupees(paise)}}; }
 json inputKinds(const char* key, const TaxFigures& inputs) {
   json rows = json::array();
   for (const char* kind : {"ip", "cg", "is"}) {
@@ -277,13 +271,13 @@ TaxFigures minus(TaxFigures a, const TaxFigures& b) {
 }
 
 json taxPaidRow(std::int64_t payable, std::int64_t by_credit, const char* credit_key) {
-  json row = {{"txpyble", rupees(payable)},
-              {"txpaid_cash", rupees(payable - by_credit)},
+  json row = {{"txpyble", paiseToRupees(payable)},
+              {"txpaid_cash", paiseToRupees(payable - by_credit)},
               {"tax_paid_itc_iamt", 0.0},
               {"tax_paid_itc_camt", 0.0},
               {"tax_paid_itc_samt", 0.0},
               {"tax_paid_itc_csamt", 0.0}};
-  if (credit_key) row[credit_key] = rupees(by_credit);
+  if (credit_key) row[credit_key] = paiseToRupees(by_credit);
   return row;
 }
 
@@ -321,12 +315,12 @@ json outwardDocumentJson(const ReturnDocument& document, std::string_view home_s
           {"place_of_supply", placeOfSupplyOf(document, home_state)},
           {"supply_type", std::string(supplyTypeName(supplyTypeOf(document)))},
           {"eway_bill_no", document.eway_bill_no},
-          {"total_amount", rupees(sign * document.total_paise)},
-          {"taxable_amount", rupees(figures.taxable_paise)},
-          {"igst", rupees(figures.igst_paise)},
-          {"cgst", rupees(figures.cgst_paise)},
-          {"sgst", rupees(figures.sgst_paise)},
-          {"cess", rupees(figures.cess_paise)},
+          {"total_amount", paiseToRupees(sign * document.total_paise)},
+          {"taxable_amount", paiseToRupees(figures.taxable_paise)},
+          {"igst", paiseToRupees(figures.igst_paise)},
+          {"cgst", paiseToRupees(figures.cgst_paise)},
+          {"sgst", paiseToRupees(figures.sgst_paise)},
+          {"cess", paiseToRupees(figures.cess_paise)},
           {"items", std::move(items)}};
 }
 
@@ -346,12 +340,12 @@ json hsnLineJson(const HsnRow& row) {
           {"uqc", row.key.uqc},
           {"qty", static_cast<double>(row.qty_milli) / 1000.0},
           {"gst_rate", portalRate(row.key.gst_rate_centi)},
-          {"taxable_value", rupees(row.figures.taxable_paise)},
-          {"igst", rupees(row.figures.igst_paise)},
-          {"cgst", rupees(row.figures.cgst_paise)},
-          {"sgst", rupees(row.figures.sgst_paise)},
-          {"cess", rupees(row.figures.cess_paise)},
-          {"total_value", rupees(row.figures.taxable_paise + row.figures.taxPaise())}};
+          {"taxable_value", paiseToRupees(row.figures.taxable_paise)},
+          {"igst", paiseToRupees(row.figures.igst_paise)},
+          {"cgst", paiseToRupees(row.figures.cgst_paise)},
+          {"sgst", paiseToRupees(row.figures.sgst_paise)},
+          {"cess", paiseToRupees(row.figures.cess_paise)},
+          {"total_value", paiseToRupees(row.figures.taxable_paise + row.figures.taxPaise())}};
 }
 
 json gstr1File(const std::vector<ReturnDocument>& documents, const FileHeader& header, bool iff) {
@@ -395,7 +389,7 @@ json gstr3bFile(const std::vector<ReturnDocument>& documents, const FileHeader& 
   json unregistered = json::array();
   for (const auto& row : r.unregistered_inter_state) {
     unregistered.push_back(
-        {{"pos", row.place_of_supply}, {"txval", rupees(row.taxable_paise)}, {"iamt", rupees(row.igst_paise)}});
+        {{"pos", row.place_of_supply}, {"txval", paiseToRupees(row.taxable_paise)}, {"iamt", paiseToRupees(row.igst_paise)}});
   }
   const TaxFigures none;
   // The credit rows keep the portal's fixed order: imports of goods, of
@@ -422,11 +416,11 @@ json gstr3bFile(const std::vector<ReturnDocument>& documents, const FileHeader& 
       {"inward_sup",
        {{"isup_details",
          json::array({{{"ty", "GST"},
-                       {"inter", rupees(r.inward_exempt_inter_paise)},
-                       {"intra", rupees(r.inward_exempt_intra_paise)}},
+                       {"inter", paiseToRupees(r.inward_exempt_inter_paise)},
+                       {"intra", paiseToRupees(r.inward_exempt_intra_paise)}},
                       {{"ty", "NONGST"},
-                       {"inter", rupees(r.inward_non_gst_inter_paise)},
-                       {"intra", rupees(r.inward_non_gst_intra_paise)}}})}}},
+                       {"inter", paiseToRupees(r.inward_non_gst_inter_paise)},
+                       {"intra", paiseToRupees(r.inward_non_gst_intra_paise)}}})}}},
       {"intr_ltfee",
        {{"intr_details", taxHeads(none)}, {"ltfee_details", {{"camt", 0.0}, {"samt", 0.0}}}}},
   };

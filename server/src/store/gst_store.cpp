@@ -10,12 +10,12 @@ namespace {
 constexpr const char* kTradingTypes =
     "('Sales', 'Credit Note', 'Rejection In', 'Purchase', 'Debit Note', 'Rejection Out')";
 
-std::string hubCondition(const HubScope& scope) {
+std::string tradingHubCondition(const HubScope& scope) {
   if (scope.everyHub()) return "";
   return scope.with_unstamped ? " AND (v.hub_id = ?3 OR v.hub_id IS NULL)" : " AND v.hub_id = ?3";
 }
 
-Statement& rangeQuery(Database& db, const std::string& sql, const HubScope& scope, const DateRange& range) {
+Statement& tradingRangeQuery(Database& db, const std::string& sql, const HubScope& scope, const DateRange& range) {
   auto& query = db.cached(sql);
   query.bind(1, range.from);
   query.bind(2, range.to.empty() ? std::string("9999-12-31") : range.to);
@@ -59,11 +59,11 @@ std::vector<domain::gst::ReturnDocument> gstDocumentsInRange(Database& db, const
       "LEFT JOIN ledgers l ON l.ledger_id = CASE WHEN json_extract(v.extra, '$.entry_mode') = 'accounting' "
       "THEN json_extract(v.extra, '$.secondary_ledger_id') ELSE v.party_ledger_id END "
       "WHERE v.date BETWEEN ?1 AND ?2 AND v.status IN ('normal', 'cancelled') AND t.parent_type IN " +
-      std::string(kTradingTypes) + hubCondition(scope) + " ORDER BY v.date, v.voucher_id";
+      std::string(kTradingTypes) + tradingHubCondition(scope) + " ORDER BY v.date, v.voucher_id";
 
   std::vector<domain::gst::ReturnDocument> documents;
   std::unordered_map<std::int64_t, std::size_t> index;
-  auto& heads = rangeQuery(db, heads_sql, scope, range);
+  auto& heads = tradingRangeQuery(db, heads_sql, scope, range);
   while (heads.step()) {
     domain::gst::ReturnDocument document;
     document.voucher_id = heads.columnInt64(0);
@@ -98,8 +98,8 @@ std::vector<domain::gst::ReturnDocument> gstDocumentsInRange(Database& db, const
       "vl.cess_paise, vl.is_rcm FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
       "JOIN voucher_lines vl ON vl.voucher_id = v.voucher_id "
       "WHERE v.date BETWEEN ?1 AND ?2 AND v.status = 'normal' AND t.parent_type IN " +
-      std::string(kTradingTypes) + hubCondition(scope) + " ORDER BY vl.voucher_id, vl.line_no";
-  auto& lines = rangeQuery(db, lines_sql, scope, range);
+      std::string(kTradingTypes) + tradingHubCondition(scope) + " ORDER BY vl.voucher_id, vl.line_no";
+  auto& lines = tradingRangeQuery(db, lines_sql, scope, range);
   while (lines.step()) {
     const auto found = index.find(lines.columnInt64(0));
     if (found == index.end()) continue;
