@@ -631,6 +631,7 @@ TEST_F(Gst, RefusalsAnswerTheEnvelopeAndNothingElse) {
     ASSERT_TRUE(result);
     EXPECT_GE(result->status, 400) << body.dump();
     EXPECT_LT(result->status, 500) << body.dump();
+    EXPECT_FALSE(result->has_header("Content-Disposition")) << body.dump();
     const auto answer = envelopeOf(result);
     EXPECT_EQ(answer["success"], false);
     EXPECT_NE(answer["message"].get<std::string>().find(words), std::string::npos) << answer.dump();
