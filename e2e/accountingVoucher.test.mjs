@@ -179,4 +179,47 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     const book = await created('GET', `/api/reports/daybook?company_id=${companyId}&from=${today()}&to=${today()}`, token);
     assert.equal(book.entries.filter((e) => e.vch_type === 'Receipt').length, 1, 'no second receipt was made');
   });
+
+  it('an item-less sale: the browser asks for the accounts first, the GST box adds the tax, the mode menu goes back to the item invoice', async () => {
+    const { companyName, companyId, token } = await booksWithAnOpenBill();
+    await created('POST', '/api/ledgers', token, { company_id: companyId, ledger_name: 'Consulting Fees', group_name: 'Sales Accounts', gst_rate: 18 });
+    await created('POST', '/api/ledgers', token, { company_id: companyId, ledger_name: 'Surat Branch Bank', group_name: 'Bank Accounts', state: 'Gujarat' });
+    const { page, dialogs } = await loggedIn(companyName);
+    const dashboard = new DashboardPage(page);
+    await page.keyboard.press('F8');
+    await dashboard.waitForScreen('Sales');
+    await page.getByRole('button', { name: '🔄 Change Mode' }).click();
+    await page.getByRole('menuitem', { name: '📝 As Voucher (Dr/Cr)' }).click();
+    await dashboard.waitForScreen('AccountingSales');
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.waitFor();
+    assert.equal(await page.locator('#acc-type').inputValue(), 'Sales');
+
+    // Nothing is sent while an account or the amount is empty.
+    const posts = [];
+    page.on('request', (request) => {
+      if (request.method() === 'POST' && request.url().includes('/api/voucher/universal')) posts.push(request);
+    });
+    await voucher.button('💾 Save').click();
+    assert.notEqual(await voucher.firstAccount().evaluate((input) => input.validationMessage), '');
+    assert.equal(dialogs.messages().length, 0);
+
+    await voucher.choose(voucher.firstAccount(), 'Surat');
+    await voucher.choose(voucher.secondAccount(), 'Consulting');
+    await voucher.enterAmount(1000);
+    const gst = page.getByRole('group', { name: 'GST' });
+    assert.match(await gst.innerText(), /Auto GST \(18%\)[\s\S]*IGST \(18%\)\s*₹ 180\.00[\s\S]*Grand Total\s*₹ 1180\.00/);
+    const saveRequest = page.waitForRequest((request) => request.method() === 'POST' && request.url().includes('/api/voucher/universal'));
+    await voucher.button('💾 Save').click();
+    const body = (await saveRequest).postDataJSON();
+    assert.equal(posts.length, 1, 'only the filled-in form was sent');
+    assert.deepEqual([body.amount, body.taxable_amount, body.igst_amount, body.cgst_amount, body.sgst_amount], [1180, 1000, 180, 0, 0]);
+    await dialogs.waitFor(1);
+    assert.equal(dialogs.messages().at(-1), '✅ Sales Saved Successfully!');
+
+    await page.getByRole('button', { name: '🔄 Change Mode' }).click();
+    const menu = page.getByRole('menu', { name: 'Select Mode (Ctrl+H)' });
+    await menu.getByRole('menuitem', { name: '📦 Item Invoice' }).click();
+    await dashboard.waitForScreen('Sales');
+  });
 });

@@ -66,5 +66,14 @@ export class AccountingVoucherPage {
     await dashboard.chooseEntry('📅 Daybook');
     await new DaybookPage(this.page).openVoucher(vchNo);
     await this.button('💾 Update').waitFor();
+    await this.waitUntilOpened();
+  }
+
+  /** An opened voucher has arrived: the overlay is gone and both accounts carry their names. */
+  async waitUntilOpened() {
+    await this.page.getByRole('status').filter({ hasText: 'Opening Voucher...' }).waitFor({ state: 'hidden' });
+    await this.page.waitForFunction(() =>
+      ['acc-first', 'acc-second'].every((id) => document.querySelector(`[data-testid="${id}"]`)?.value !== ''),
+    );
   }
 }
