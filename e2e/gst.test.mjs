@@ -151,6 +151,7 @@ describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
     await gst.screen.getByText('GSTR-3B: Monthly Return').waitFor();
     await gst.button('📄 Download JSON').waitFor();
     assert.deepEqual(await gst.netPayable(), ['Net Tax Payable (3.1 - 4)', '', '₹ 230.00', '₹ 0.00', '₹ 0.00', '0.00', '₹ 230.00']);
+    await keepScreenshot(page, 'gst-gstr3b');
     await gst.chooseTab('GSTR-1');
     await gst.button('⬇️ Download JSON').waitFor();
 
