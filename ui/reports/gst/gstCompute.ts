@@ -4,7 +4,7 @@
 // none), puts every outward document into its GSTR-1 section, and sums what
 // GSTR-3B and GSTR-9 show. Pure: no requests, no storage, no rendering.
 
-import { parseReportDate } from '../../frame/reports/reportFormat';
+import { isoOf, parseReportDate } from '../../frame/reports/reportFormat';
 import { amountValue } from '../../frame/widgets/indianNumber';
 import {
   documentDate,
@@ -54,10 +54,12 @@ function splitTax(tax: number, intraState: boolean): Heads {
  * period must still use the limit of its own time. A value exactly at the
  * limit is small.
  */
+const LAST_DAY_OF_OLD_LIMIT = '2024-07-31';
+
 export function b2clLimit(invoiceDate: string): number {
   const day = parseReportDate(invoiceDate);
-  if (day && `${day.year}-${String(day.month).padStart(2, '0')}-${String(day.day).padStart(2, '0')}` <= '2024-07-31') return 250000;
-  return 100000;
+  // An unreadable date gets the limit in force now.
+  return day && isoOf(day) <= LAST_DAY_OF_OLD_LIMIT ? 250000 : 100000;
 }
 
 function isCreditNote(doc: GstDocument, total: number): boolean {
