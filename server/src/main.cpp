@@ -11,6 +11,7 @@
 #include "app/services.hpp"
 #include "http/listener.hpp"
 #include "http/routes.hpp"
+#include "platform/memory.hpp"
 #include "platform/clock.hpp"
 #include "platform/command_line.hpp"
 #include "platform/crypto.hpp"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   // Before any thread exists, so every thread inherits the blocked mask and
   // stop signals are collected in one place.
   platform::blockStopSignals();
+  platform::limitAllocatorArenas();
   const platform::ParentWatch parent;
 
   const auto command_line =

@@ -16,6 +16,7 @@
 #include "platform/clock.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/log.hpp"
+#include "platform/memory.hpp"
 #include "platform/network.hpp"
 
 namespace tavrello::http {
@@ -29,6 +30,9 @@ constexpr std::size_t kThreadPoolSize = 128;
 constexpr std::size_t kKeepAliveMaxCount = 100;
 constexpr time_t kKeepAliveTimeoutSeconds = 5;
 constexpr time_t kReadWriteTimeoutSeconds = 5;
+// Answers from this size on (big reports) return their freed memory to the
+// system; trimming costs a few milliseconds, nothing next to building them.
+constexpr std::size_t kLargeReplyBytes = 1024 * 1024;
 
 constexpr const char* kAllowedMethods = "GET, POST, PUT, DELETE, OPTIONS";
 constexpr const char* kAllowedHeaders = "Authorization, Content-Type";
@@ -109,12 +113,15 @@ struct HttpServer::Impl {
         writeReply(req, res, fail("The server is stopping. Please try again in a moment.", 503));
         return httplib::Server::HandlerResponse::Handled;
       }
+      // The last big answer's text was freed after its write: hand it back.
+      if (big_answer_written.exchange(false)) platform::releaseFreedMemory();
       std::lock_guard lock(idle_mutex);
       ++in_flight;
       counted_on_this_thread = true;
       return httplib::Server::HandlerResponse::Unhandled;
     });
-    server.set_logger([this](const httplib::Request&, const httplib::Response&) {
+    server.set_logger([this](const httplib::Request&, const httplib::Response& res) {
+      if (res.body.size() >= kLargeReplyBytes) big_answer_written = true;
       if (!counted_on_this_thread) return;
       counted_on_this_thread = false;
       std::lock_guard lock(idle_mutex);
@@ -157,6 +164,9 @@ struct HttpServer::Impl {
       throw;  // to the exception handler: logged, generic 500
     }
     body.drain();
+    // The answer's JSON tree is gone by now; a big one leaves its peak in
+    // this thread's allocator arena unless handed back.
+    if (reply.body.size() >= kLargeReplyBytes) platform::releaseFreedMemory();
     writeReply(req, res, reply);
   }
 
@@ -239,6 +249,7 @@ struct HttpServer::Impl {
   }
 
   static thread_local bool counted_on_this_thread;
+  std::atomic<bool> big_answer_written{false};
 
   ListenerSettings settings;
   std::filesystem::path data_dir;
