@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <thread>
 
@@ -369,6 +370,38 @@ TEST_F(InvoicesApiTest, LockedDatesAndStaffRights) {
     EXPECT_NE(refused["message"].get<std::string>().find("permission"), std::string::npos);
   } else {
     ADD_FAILURE() << "could not create the staff user: " << staff.dump();
+  }
+}
+
+// Notes and rejections have no grantable screen of their own: the grant
+// that offers them in the menu lets a staff user save them, and no other.
+TEST_F(InvoicesApiTest, StaffSaveNotesUnderTheScreenThatOffersThem) {
+  const struct {
+    const char* user;
+    const char* screen;
+    const char* type;
+    bool allowed;
+  } cases[] = {
+      {"seller", "Sales", "Credit Note", true},       {"buyer", "Purchase", "Debit Note", true},
+      {"storekeeper", "StockJournal", "Rejection In", true}, {"buyer2", "Purchase", "Credit Note", false},
+      {"seller2", "Sales", "Debit Note", false},
+  };
+  int day = 1;
+  for (const auto& c : cases) {
+    const auto user = call("POST", "/api/users",
+                           {{"company_id", 1}, {"username", c.user}, {"password", "secret-2"}, {"role", "Staff"},
+                            {"permissions", {{"canAdd", true}, {"canEdit", true}, {"screens", {c.screen}}}}});
+    ASSERT_EQ(user["success"], true) << user.dump();
+    const auto token = bearer(loginToken(1, c.user, "secret-2"));
+    const auto before = books_audit::contentDigest(companyFile());
+    char date[11];
+    std::snprintf(date, sizeof date, "2025-06-%02d", day++);
+    const auto answer = call("POST", "/api/vouchers/sales",
+                             invoice(c.type, "Local Buyer", json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118,
+                                     {{"voucher_date", date}}),
+                             &token);
+    EXPECT_EQ(answer["success"], c.allowed) << c.user << " " << c.type << " " << answer.dump();
+    if (!c.allowed) EXPECT_EQ(books_audit::contentDigest(companyFile()), before) << c.user;
   }
 }
 

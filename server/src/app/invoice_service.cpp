@@ -304,7 +304,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
                   "Rejection In or Rejection Out, or a type under one of them.");
     }
     const std::string parent = directionOf(type->parent_type) ? type->parent_type : type->name;
-    requireScreen(session, {screensOfVoucherType(parent).front()});
+    requireScreen(session, screensOfVoucherType(parent));
     const auto type_extra = objectOf(type->extra_json);
 
     std::optional<std::int64_t> party_id;

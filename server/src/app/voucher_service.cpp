@@ -197,6 +197,12 @@ std::vector<std::string> screensOfVoucherType(const std::string& parent_type, bo
     if (c != ' ') screen += c;
   }
   std::vector<std::string> screens = {screen};
+  // The user master grants no note or rejection screen of its own: the
+  // menu offers item credit notes under Sales, debit notes under Purchase
+  // and rejections under the stock journal, so those grants open them.
+  if (parent_type == "Credit Note") screens.push_back("Sales");
+  if (parent_type == "Debit Note") screens.push_back("Purchase");
+  if (parent_type == "Rejection In" || parent_type == "Rejection Out") screens.push_back("StockJournal");
   const bool trading = parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
                        parent_type == "Debit Note";
   if (trading) {
