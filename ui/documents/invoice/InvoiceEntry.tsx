@@ -65,6 +65,10 @@ export interface PartyLedger extends LedgerRecord {
   city?: string;
   pincode?: string;
   gstin?: string;
+  /** A country other than India makes every sale to the party an export. */
+  country?: string;
+  /** "Regular - SEZ" makes every supply to the party interstate. */
+  registration_type?: string;
   mobile_no?: string;
   phone?: string;
   price_level?: string;
@@ -181,7 +185,13 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   const outward = isOutward(typeName);
   const purchasePriced = isPurchasePriced(typeName);
   const isUpdating = altering && !copying;
-  const local = isLocalSupply({ partyGstin: party ? party.gstin : undefined, partyState, home });
+  const local = isLocalSupply({
+    partyGstin: party?.gstin,
+    partyState,
+    partyCountry: party?.country,
+    partyRegistrationType: party?.registration_type,
+    home,
+  });
   const totals = useMemo(
     () => computeInvoiceTotals(itemLines, ledgerLines, { local, autoRoundOff: flags.enableAutoRoundOff === true }),
     [itemLines, ledgerLines, local, flags.enableAutoRoundOff],

@@ -8,7 +8,7 @@ import {
   showsTcsAlert,
   startingVoucherType,
 } from './header';
-import { homeStateOf, isLocalSupply } from './homeState';
+import { homeStateOf, isLocalSupply, supplyPlaceOf } from './homeState';
 import { cleanReference, emptyDispatchDetails, savedInvoiceRecord } from './invoiceRecord';
 import { blankItemLine, blankLedgerLine } from './lines';
 
@@ -77,6 +77,26 @@ describe('home state and the local flag', () => {
   ])('GSTIN $partyGstin, state "$partyState", home $home.code: local $local', ({ local, ...input }) => {
     expect(isLocalSupply(input)).toBe(local);
   });
+
+  // Exports and SEZ supplies are interstate whatever the states.
+  it.each([
+    { partyState: '', partyCountry: 'United Arab Emirates', partyRegistrationType: '', home: mp, place: '96', local: false },
+    { partyState: 'Madhya Pradesh', partyCountry: ' usa ', partyRegistrationType: '', home: mp, place: '96', local: false },
+    { partyState: '', partyCountry: ' INDIA ', partyRegistrationType: 'Unregistered/Consumer', home: mp, place: '23', local: true },
+    { partyState: '', partyCountry: undefined, partyRegistrationType: undefined, home: maharashtra, place: '27', local: true },
+    { partyState: 'Madhya Pradesh', partyCountry: '', partyRegistrationType: 'Regular - SEZ', home: mp, place: '23', local: false },
+    { partyState: 'Gujarat', partyCountry: '', partyRegistrationType: ' regular - sez ', home: mp, place: '24', local: false },
+    { partyState: '', partyCountry: '', partyRegistrationType: 'Regular - SEZ', home: maharashtra, place: '27', local: false },
+    { partyState: 'Gujarat', partyCountry: 'Singapore', partyRegistrationType: 'Regular - SEZ', home: mp, place: '24', local: false },
+    { partyState: 'Madhya Pradesh', partyCountry: 'India', partyRegistrationType: 'Regular-Deemed Exporter', home: mp, place: '23', local: true },
+  ])(
+    'country "$partyCountry", registration "$partyRegistrationType", state "$partyState", home $home.code: place $place, local $local',
+    ({ place, local, ...party }) => {
+      const input = { partyGstin: undefined, ...party };
+      expect(supplyPlaceOf(input)).toEqual({ placeOfSupply: place, local });
+      expect(isLocalSupply(input)).toBe(local);
+    },
+  );
 });
 
 describe('header helpers', () => {

@@ -7,7 +7,11 @@
 // - the company's own code comes that way from its profile; only a company
 //   with neither counts as Madhya Pradesh ("23");
 // - a supply is local when the party's code is the company's, or when the
-//   party gives none (no GSTIN, no state: a buyer at the counter).
+//   party gives none (no GSTIN, no state: a buyer at the counter);
+// - the law makes two supplies interstate whatever the states: an export (a
+//   party whose country is set and is not India; place of supply "96") and a
+//   supply to an SEZ unit (registration type "Regular - SEZ"; the place stays
+//   the unit's state). The GST returns read both the same way.
 
 import { textOf } from './numbers';
 
@@ -128,20 +132,55 @@ export function homeStateOf(company: { gstin?: unknown; state?: unknown } | null
   return { code, name: stateCodeOfName(typed) === code ? typed : GSTIN_STATE_NAMES[code] };
 }
 
+/** Place of supply "Other Countries": goods and services leaving India. */
+export const EXPORT_PLACE_OF_SUPPLY = '96';
+
+function folded(text: unknown): string {
+  return textOf(text).trim().toLowerCase();
+}
+
+/** A party abroad: a country is named and it is not India. */
+export function isExportCountry(country: unknown): boolean {
+  const name = folded(country);
+  return name !== '' && name !== 'india';
+}
+
+/** A unit or developer in a special economic zone. */
+export function isSezRegistration(registrationType: unknown): boolean {
+  return folded(registrationType) === 'regular - sez';
+}
+
 /**
- * Whether the supply is local. `partyGstin` is the chosen party record's
- * GSTIN (undefined when no record is chosen); `partyState` the party state
- * text (the chosen party's, the loaded invoice's, or empty before any party).
+ * The party of a supply. `partyGstin`, `partyCountry` and
+ * `partyRegistrationType` come from the chosen party record (undefined when
+ * no record is chosen); `partyState` is the party state text (the chosen
+ * party's, the loaded invoice's, or empty before any party).
  */
-export function isLocalSupply({
-  partyGstin,
-  partyState,
-  home,
-}: {
+export interface SupplyParty {
   partyGstin: unknown;
-  partyState: string;
+  partyState: unknown;
+  partyCountry?: unknown;
+  partyRegistrationType?: unknown;
   home: HomeState;
-}): boolean {
+}
+
+export interface SupplyPlace {
+  /** Two-digit place-of-supply code. */
+  placeOfSupply: string;
+  /** CGST and SGST when true, else IGST. */
+  local: boolean;
+}
+
+/** Where the supply takes place and whether it is local, as the server books it. */
+export function supplyPlaceOf({ partyGstin, partyState, partyCountry, partyRegistrationType, home }: SupplyParty): SupplyPlace {
+  // An SEZ unit is in India even when its record also names a country.
+  const sez = isSezRegistration(partyRegistrationType);
+  if (!sez && isExportCountry(partyCountry)) return { placeOfSupply: EXPORT_PLACE_OF_SUPPLY, local: false };
   const code = stateCodeOf(partyGstin, partyState);
-  return code === null || code === home.code;
+  return { placeOfSupply: code ?? home.code, local: !sez && (code === null || code === home.code) };
+}
+
+/** Whether the supply is local (CGST and SGST) rather than interstate (IGST). */
+export function isLocalSupply(party: SupplyParty): boolean {
+  return supplyPlaceOf(party).local;
 }

@@ -87,7 +87,7 @@ export function InvoiceSheet({ invoice, items, profile, settings, sheetRef }: In
   const seller = readSeller(profile);
   const companyState = homeState(seller.state);
   const companyName = seller.name || 'COMPANY NAME';
-  const figures = computePrintFigures(items, header.buyerState, companyState);
+  const figures = computePrintFigures(items, header.buyerState, companyState, invoice.is_local);
   const buyerState = header.buyerState || companyState;
   const roundOff = roundOffText(figures.roundOff);
   const showEInvoice = header.irn !== '' || header.ewayBillNo !== '' || header.signedQrCode !== '';

@@ -4,6 +4,7 @@ import {
   halfRateText,
   homeState,
   isLocalSupply,
+  printsLocal,
   roundOffText,
   roundToRupee,
   type PrintItem,
@@ -139,6 +140,21 @@ describe('home state and supply', () => {
     ['Gujarat', 'gujarat', true],
   ])('buyer %j, company %s: local %s', (buyer, company, local) => {
     expect(isLocalSupply(buyer, company)).toBe(local);
+  });
+
+  // The books' own decision wins: an export or an SEZ unit has no state, or
+  // the company's, and is still interstate.
+  it.each<[unknown, unknown, boolean]>([
+    [false, '', false],
+    [false, 'Madhya Pradesh', false],
+    [true, 'Gujarat', true],
+    [undefined, 'Gujarat', false],
+    [undefined, '', true],
+    ['false', '', true],
+  ])('saved is_local %j, buyer %j: local %s', (saved, buyer, local) => {
+    expect(printsLocal(saved, buyer, MP)).toBe(local);
+    const figures = computePrintFigures([goods(2, 500, 18)], buyer, MP, saved);
+    expect(figures).toMatchObject(local ? { local, cgst: 90, sgst: 90, igst: 0 } : { local, cgst: 0, sgst: 0, igst: 180 });
   });
 });
 

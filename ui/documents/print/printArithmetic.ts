@@ -76,6 +76,16 @@ export function isLocalSupply(buyerState: unknown, companyState: string): boolea
   return buyer === '' || buyer === companyState.trim().toLowerCase();
 }
 
+/**
+ * Whether the sheet prints CGST and SGST. A saved voucher's print data says
+ * how the books took it (`is_local`), which knows that exports and SEZ units
+ * are interstate whatever the states; a document without that flag (an order,
+ * an estimate) goes by the state names.
+ */
+export function printsLocal(savedLocal: unknown, buyerState: unknown, companyState: string): boolean {
+  return typeof savedLocal === 'boolean' ? savedLocal : isLocalSupply(buyerState, companyState);
+}
+
 /** Quantity × rate less the discount percent of it. */
 export function goodsRow(item: PrintItem): GoodsRow {
   const counted = numberOf(item.qty);
@@ -110,8 +120,13 @@ export function halfRateText(rate: number): string {
   return String(Number((rate / 2).toFixed(4)));
 }
 
-export function computePrintFigures(items: readonly PrintItem[], buyerState: unknown, companyState: string): InvoiceFigures {
-  const local = isLocalSupply(buyerState, companyState);
+export function computePrintFigures(
+  items: readonly PrintItem[],
+  buyerState: unknown,
+  companyState: string,
+  savedLocal?: unknown,
+): InvoiceFigures {
+  const local = printsLocal(savedLocal, buyerState, companyState);
   const goods = items.filter((item) => !isLumpSum(item));
   const lumpSums = items.filter(isLumpSum);
   const goodsRows = goods.map(goodsRow);

@@ -35,6 +35,9 @@ interface Ledger {
   balance_type?: string;
   gst_rate?: number | string | null;
   state?: string | null;
+  gstin?: string | null;
+  country?: string | null;
+  registration_type?: string | null;
 }
 
 interface TypeRecord extends NumberedVoucherType {
@@ -214,7 +217,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const layout = kindLayout(kind);
   const first = ledgers.find((l) => String(l.ledger_id) === firstId);
   const second = ledgers.find((l) => String(l.ledger_id) === secondId);
-  const tax = voucherTax(amount, second?.gst_rate, first?.state);
+  const tax = voucherTax(amount, second?.gst_rate, first);
   const altering = editVchNo !== '' && !copyMode;
 
   const loadLedgers = useCallback(async () => {

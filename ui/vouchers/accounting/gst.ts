@@ -1,11 +1,23 @@
 // GST of an item-less sale or purchase. The rate is the party (second)
-// account's; the supply is local when the cash/bank side names no state or
-// names the home state. Amounts stay unrounded: the server recomputes them in
-// paise and the screen only shows two decimals.
+// account's; local or interstate follows the first (cash/bank or party)
+// account by the invoice entry's rule: local when it names no state or the
+// home state, always interstate when it is abroad or an SEZ unit. Amounts
+// stay unrounded: the server recomputes them in paise and the screen only
+// shows two decimals.
 
+import { homeStateOf, isLocalSupply, type HomeState } from '../../documents/invoice/homeState';
 import { isTradingKind } from './kinds';
 
-export const HOME_STATE = 'madhya pradesh';
+/** The first account's fields that decide where the supply takes place. */
+export interface SupplyAccount {
+  state?: string | null;
+  gstin?: string | null;
+  country?: string | null;
+  registration_type?: string | null;
+}
+
+/** The screen's home state: Madhya Pradesh. */
+export const HOME_STATE: HomeState = homeStateOf(null);
 
 export interface VoucherTax {
   rate: number;
@@ -22,12 +34,17 @@ function numberOf(value: unknown): number {
   return Number.isFinite(n) ? n : 0;
 }
 
-export function voucherTax(amountText: string, gstRate: unknown, firstAccountState: string | null | undefined): VoucherTax {
+export function voucherTax(amountText: string, gstRate: unknown, firstAccount: SupplyAccount | null | undefined): VoucherTax {
   const rate = numberOf(gstRate);
   const taxable = numberOf(amountText);
   const tax = (rate / 100) * taxable;
-  const state = (firstAccountState ?? '').trim().toLowerCase();
-  const intraState = state === '' || state === HOME_STATE;
+  const intraState = isLocalSupply({
+    partyGstin: firstAccount?.gstin,
+    partyState: firstAccount?.state,
+    partyCountry: firstAccount?.country,
+    partyRegistrationType: firstAccount?.registration_type,
+    home: HOME_STATE,
+  });
   return {
     rate,
     taxable,

@@ -62,15 +62,21 @@ describe('kind table', () => {
 
 describe('GST of sales and purchase', () => {
   it.each([
-    // kind, amount, rate, first account state, cgst, sgst, igst, sent amount, box
-    ['Sales', '1000', 18, 'Gujarat', 0, 0, 180, 1180, true],
-    ['Sales', '1000', 18, '', 90, 90, 0, 1180, true],
-    ['Purchase', '500', '12', 'Madhya Pradesh', 30, 30, 0, 560, true],
-    ['Receipt', '1000', 18, '', 90, 90, 0, 1000, false],
-    ['Sales', '1000', undefined, 'Gujarat', 0, 0, 0, 1000, false],
-    ['Sales', '', 18, '', 0, 0, 0, 0, true],
-  ])('%s of %s at %s%% from %j', (kind, amount, rate, state, cgst, sgst, igst, sent, box) => {
-    const tax = voucherTax(amount, rate, state);
+    // kind, amount, rate, first account, cgst, sgst, igst, sent amount, box
+    ['Sales', '1000', 18, { state: 'Gujarat' }, 0, 0, 180, 1180, true],
+    ['Sales', '1000', 18, { state: '' }, 90, 90, 0, 1180, true],
+    ['Purchase', '500', '12', { state: 'Madhya Pradesh' }, 30, 30, 0, 560, true],
+    ['Receipt', '1000', 18, { state: '' }, 90, 90, 0, 1000, false],
+    ['Sales', '1000', undefined, { state: 'Gujarat' }, 0, 0, 0, 1000, false],
+    ['Sales', '', 18, { state: '' }, 0, 0, 0, 0, true],
+    ['Sales', '1000', 18, undefined, 90, 90, 0, 1180, true],
+    ['Sales', '1000', 18, { state: 'Madhya Pradesh', gstin: '27AAPFU0939F1ZV' }, 0, 0, 180, 1180, true],
+    ['Sales', '1000', 18, { country: 'United Arab Emirates' }, 0, 0, 180, 1180, true],
+    ['Sales', '1000', 18, { state: 'Madhya Pradesh', country: 'India' }, 90, 90, 0, 1180, true],
+    ['Sales', '1000', 18, { state: 'Madhya Pradesh', registration_type: 'Regular - SEZ' }, 0, 0, 180, 1180, true],
+    ['Purchase', '500', 12, { state: 'Madhya Pradesh', registration_type: 'Regular - SEZ' }, 0, 0, 60, 560, true],
+  ])('%s of %s at %s%% from %j', (kind, amount, rate, account, cgst, sgst, igst, sent, box) => {
+    const tax = voucherTax(amount, rate, account);
     expect([tax.cgst, tax.sgst, tax.igst]).toEqual([cgst, sgst, igst]);
     expect(savedAmount(kind, tax)).toBe(sent);
     expect(showsTaxBox(kind, tax)).toBe(box);
