@@ -3,17 +3,17 @@
 // dialog; it prints as a voucher sheet and is cancelled. A saved receipt
 // opened from the day book is altered in place.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
 import { AccountingVoucherPage } from './support/pages/accountingVoucherPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
 
@@ -38,21 +38,8 @@ async function created(method, path, token, body) {
 }
 
 describe('accounting voucher entry', { timeout: 600_000 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-  afterEach(async () => {
-    while (cleanups.length) await cleanups.pop()();
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   /** A company with a debtor, a bank and a sales bill S-101 of 1050 to the debtor, and its owner's token. */
   async function booksWithAnOpenBill() {
@@ -81,7 +68,7 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
   }
 
   async function loggedIn(companyName) {
-    const { context, page } = await newPage(browser);
+    const { context, page } = await newPage(suite.browser);
     cleanups.push(() => context.close());
     const dialogs = watchDialogs(page);
     await new LoginPage(page).open();

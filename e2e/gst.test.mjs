@@ -4,17 +4,17 @@
 // own invoice call; the screen's GSTR-1 and GSTR-3B figures, a drill-down to
 // the sales invoice and back, and the GSTR-1 portal file as saved.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { GstReportsPage } from './support/pages/gstPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { InvoicePage } from './support/pages/invoicePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const TEST_LIMIT_MS = 120_000;
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
@@ -75,25 +75,8 @@ async function writeBooks(companyId, token) {
 }
 
 describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   it('GSTR-1 of a month: B2B figures, a sale opened and back, GSTR-3B per head, the portal file', { timeout: TEST_LIMIT_MS }, async () => {
     const server = await startAccountingServer();
@@ -109,7 +92,7 @@ describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const token = await api.login(OWNER.username, OWNER.password, companyId);
     const [firstSale, secondSale] = await writeBooks(companyId, token);
 
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');

@@ -3,17 +3,17 @@
 // printed, altered; another cancelled; a purchase with the supplier's bill
 // number; and the negative stock warning and its blocked variant.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { DaybookPage, InvoicePage } from './support/pages/invoicePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const TEST_LIMIT_MS = 180_000;
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
@@ -53,25 +53,8 @@ async function daybookEntry(companyId, token, vchNo) {
 }
 
 describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   /** A fresh server and company with its masters, `settings` switched on, and the owner on the dashboard. */
   async function loggedIn(companyName, settings = {}) {
@@ -88,7 +71,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(saved.success, true, saved.message);
     await createMasters(companyId, token);
 
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');

@@ -4,11 +4,12 @@
 // the web view's print call with its A4 page rule and what print media hide;
 // and the WhatsApp send, which the server refuses without a gateway.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import qrcodegen from 'nayuki-qr-code-generator';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
@@ -16,7 +17,6 @@ import { DaybookPage, InvoicePage } from './support/pages/invoicePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { jpegSize, PrintPage } from './support/pages/printPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const TEST_LIMIT_MS = 180_000;
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
@@ -123,25 +123,8 @@ function expectedQr(text) {
 }
 
 describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   /** Server, company, the invoice saved, the owner logged in; `settings` switched on first. */
   async function invoiceSaved(settings = {}) {
@@ -155,7 +138,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const vchNo = await saveInterstateInvoice(companyId, token);
     assert.ok(vchNo, 'the server names the saved number');
 
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');

@@ -4,39 +4,22 @@ import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api, recoveryPinIn } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { CompanyProfilePage } from './support/pages/companyProfilePage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const TEST_LIMIT_MS = 90_000;
 const RESTORED = '✅ Data Restored! Please refresh the page to see your company.';
 
 describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   async function runServer() {
     const server = await startAccountingServer();
@@ -45,7 +28,7 @@ describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
   }
 
   async function openBrowserPage() {
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');

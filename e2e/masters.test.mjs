@@ -2,16 +2,16 @@
 // stock items and voucher types, created, found, altered and deleted the way a
 // user does it, and the numbering that a voucher type's dated rules propose.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { ItemMasterPage, LedgerMasterPage, VoucherTypeMasterPage } from './support/pages/mastersPages.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 const TEST_LIMIT_MS = 120_000;
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
@@ -25,25 +25,8 @@ async function serverCall(path, token) {
 }
 
 describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   /**
    * A fresh server and company, and the owner logged in on the dashboard.
@@ -63,7 +46,7 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
       const saved = await api.saveSettings({ ...record, ...settings, company_id: companyId }, adminToken);
       assert.equal(saved.success, true, saved.message);
     }
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');

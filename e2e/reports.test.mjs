@@ -2,16 +2,16 @@
 // against the real accounting server, over a small book of the financial year
 // 2025-26 written through the server's own posting code.
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, launchBrowser, newPage } from './support/browser.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { browserSuite } from './support/suite.mjs';
 import { watchDialogs } from './support/dialogs.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
 import { DaybookPage, FinalAccountsPage, LedgerReportPage } from './support/pages/reportsPages.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
-import { startStaticServer } from './support/staticServer.mjs';
 
 // The book is posted through the test-only voucher call.
 process.env.TAVRELLO_TEST_ROUTES = '1';
@@ -74,25 +74,8 @@ function csvLines(text) {
 }
 
 describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
-  let browser;
-  let staticServer;
-  const cleanups = [];
-
-  before(async () => {
-    staticServer = await startStaticServer();
-    browser = await launchBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await staticServer?.close();
-  });
-
-  afterEach(async () => {
-    const failures = [];
-    while (cleanups.length) await cleanups.pop()().catch((error) => failures.push(error));
-    if (failures.length) throw failures[0];
-  });
+  const suite = browserSuite();
+  const { cleanups } = suite;
 
   /** A fresh server with the scenario book, and the owner on the dashboard. */
   async function loggedInWithBook() {
@@ -106,7 +89,7 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     });
     const token = await api.login(OWNER.username, OWNER.password, companyId);
     await writeBook(companyId, token);
-    const { context, page, pageErrors } = await newPage(browser);
+    const { context, page, pageErrors } = await newPage(suite.browser);
     cleanups.push(async () => {
       await context.close();
       assert.deepEqual(pageErrors, [], 'the page threw');
