@@ -301,6 +301,52 @@ TEST_F(FinalAccounts, WholeYearAgreesWithTheAuditor) {
   EXPECT_EQ(lineNamed(funds, "Funds from Operations", "particulars")["amount"], 11686.99);
 }
 
+// The same kind of year entered the way people enter it: invoices through the
+// invoice entry's call (the server works out tax, stock and the party's bill)
+// and the rest through the accounting voucher's call.
+TEST_F(FinalAccounts, BooksEnteredThroughTheEntryScreensAgreeWithTheAuditor) {
+  const auto goods = [](const char* item, double qty, double rate) {
+    return json{{"item_name", item}, {"qty", qty}, {"unit", "Nos"},       {"rate", rate},
+                {"tax_percent", 5},  {"discount_percent", 0}, {"total", qty * rate}};
+  };
+  const auto invoice = [&](const char* type, const char* party, const char* date, const json& line, double total) {
+    const auto answer = call("POST", "/api/vouchers/sales",
+                             {{"company_id", 1}, {"hub_id", 1}, {"vch_type", type}, {"vch_no", ""},
+                              {"party_name", party}, {"total_amount", total}, {"voucher_date", date},
+                              {"narration", ""}, {"items", json::array({line})}, {"edit_vch_no", nullptr}});
+    EXPECT_EQ(answer["success"], true) << type << " " << answer.dump();
+    return answer["data"].value("unique_id", std::string());
+  };
+  const auto voucher = [&](const char* type, const char* debit, const char* credit, double amount, const char* date) {
+    const auto answer = call("POST", "/api/voucher/universal",
+                             {{"company_id", 1}, {"hub_id", 1}, {"voucher_date", date}, {"voucher_type", type},
+                              {"vch_no", ""}, {"debit_ledger_id", std::to_string(ledgerId(debit))},
+                              {"credit_ledger_id", std::to_string(ledgerId(credit))}, {"amount", amount},
+                              {"taxable_amount", amount}, {"narration", ""}, {"bill_references", json::array()},
+                              {"is_optional", false}, {"is_post_dated", false}});
+    EXPECT_EQ(answer["success"], true) << type << " " << answer.dump();
+  };
+
+  invoice("Purchase", "Gupta Wholesale", "2025-04-10", goods("Basmati Rice 5kg", 100, 500), 52500);
+  invoice("Sales", "Agarwal Kirana", "2025-04-20", goods("Basmati Rice 5kg", 120, 700), 88200);
+  invoice("Sales", "Cash", "2025-05-05", goods("Toor Dal 1kg", 40, 250), 10500);
+  voucher("Receipt", "SBI Current", "Agarwal Kirana", 60000, "2025-05-10");
+  voucher("Payment", "Gupta Wholesale", "SBI Current", 40000, "2025-05-15");
+  voucher("Payment", "Shop Rent", "Cash", 12000, "2025-05-31");
+  voucher("Journal", "Freight Inward", "Gupta Wholesale", 3000, "2025-06-30");
+  invoice("Credit Note", "Agarwal Kirana", "2025-07-05", goods("Basmati Rice 5kg", 5, 700), 3675);
+  voucher("Contra", "Cash", "SBI Current", 5000, "2025-08-10");
+  const auto cancelled = invoice("Sales", "Agarwal Kirana", "2025-09-01", goods("Toor Dal 1kg", 10, 250), 2625);
+  ASSERT_EQ(call("POST", "/api/vouchers/cancel", {{"vch_no", cancelled}, {"vch_type", "Sales"}, {"company_id", 1}})["success"],
+            true);
+
+  const auto data = finalAccounts("2025-04-01", "2026-03-31");
+  expectAgreesWithAuditor(data, "2025-04-01", "2025-03-31", "2026-03-31");
+  // Sales 84,000 + 10,000 less the 3,500 returned; the cancelled bill counts nowhere.
+  EXPECT_EQ(lineNamed(data["pnl"]["trading"]["right"], "Sales Account")["amount"], 90500);
+  EXPECT_EQ(lineNamed(data["balanceSheet"]["assets"], "Agarwal Kirana")["amount"], 44525);  // 20,000 + 88,200 - 60,000 - 3,675
+}
+
 TEST_F(FinalAccounts, PartOfTheYearCarriesEarlierProfitAndStock) {
   postScenario();
   const auto data = finalAccounts("2025-06-01", "2025-09-30");
