@@ -242,6 +242,10 @@ TEST_F(Accounting, SalesAndPurchasePostGstByTheSecondAccountsRateAndThePlaceOfSu
                                   {"gstin", pune_gstin}});  // the GSTIN alone names Maharashtra
   const auto indore = createLedger({{"ledger_name", "Indore Mart"}, {"group_name", "Sundry Debtors"},
                                     {"state", "madhya pradesh "}});
+  const auto dubai = createLedger({{"ledger_name", "Gulf Traders"}, {"group_name", "Sundry Debtors"},
+                                   {"country", "United Arab Emirates"}});
+  const auto sez = createLedger({{"ledger_name", "Pithampur SEZ Unit"}, {"group_name", "Sundry Debtors"},
+                                 {"state", "Madhya Pradesh"}, {"registration_type", "Regular - SEZ"}});
 
   struct Case {
     std::string type;
@@ -254,6 +258,8 @@ TEST_F(Accounting, SalesAndPurchasePostGstByTheSecondAccountsRateAndThePlaceOfSu
       {"Sales", indore, fees, 1000, 1180, 90, 90, 0},      // the company's own state
       {"Sales", surat, fees, 1000, 1180, 0, 0, 180},
       {"Sales", pune, fees, 333.33, 393.33, 0, 0, 60},     // 59.9994 rounds to the paisa
+      {"Sales", dubai, fees, 1000, 1180, 0, 0, 180},       // an export, with no Indian state
+      {"Sales", sez, fees, 1000, 1180, 0, 0, 180},         // an SEZ unit in the company's own state
       {"Purchase", cash_, supplies, 2500, 2800, 150, 150, 0},
       {"Purchase", surat, supplies, 2500, 2800, 0, 0, 300},
   };

@@ -172,6 +172,47 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"Output IGST", -22370}}}),
     [](const auto& info) { return info.param.name; });
 
+// Exports and supplies to SEZ units are interstate whatever the states: the
+// books take IGST, the voucher keeps the place of supply the GST returns
+// report, and the print shows IGST, even for an export at a nil rate.
+TEST_F(InvoicesApiTest, ExportsAndSezSuppliesAreInterstate) {
+  createLedger({{"ledger_name", "Gulf Traders"}, {"group_name", "Sundry Debtors"},
+                {"country", "United Arab Emirates"}});
+  createLedger({{"ledger_name", "Pithampur SEZ Unit"}, {"group_name", "Sundry Debtors"},
+                {"state", "Madhya Pradesh"}, {"registration_type", "Regular - SEZ"}});
+  const struct {
+    const char* party;
+    double gst;
+    const char* place;
+    bool local;
+    std::map<std::string, std::int64_t> postings;
+  } cases[] = {
+      {"Gulf Traders", 18, "96", false,
+       {{"Gulf Traders", 118000}, {"Sales Account", -100000}, {"Output IGST", -18000}}},
+      {"Pithampur SEZ Unit", 18, "23", false,
+       {{"Pithampur SEZ Unit", 118000}, {"Sales Account", -100000}, {"Output IGST", -18000}}},
+      {"Gulf Traders", 0, "96", false, {{"Gulf Traders", 100000}, {"Sales Account", -100000}}},
+      // The same sale at home, for contrast.
+      {"Local Buyer", 18, "23", true,
+       {{"Local Buyer", 118000}, {"Sales Account", -100000}, {"Output CGST", -9000}, {"Output SGST", -9000}}},
+      {"Local Buyer", 0, "23", true, {{"Local Buyer", 100000}, {"Sales Account", -100000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.party) + " at " + std::to_string(c.gst));
+    const auto answer =
+        save(invoice("Sales", c.party, json::array({goodsLine("Item A", 1, 1000, 0, c.gst)}), 1000 + 10 * c.gst));
+    ASSERT_EQ(answer["success"], true) << answer.dump();
+    const auto unique_id = answer["unique_id"].get<std::string>();
+    EXPECT_EQ(postingsOf(unique_id), c.postings);
+    EXPECT_EQ(call("GET", "/api/vouchers/" + unique_id + "?type=Sales")["data"]["place_of_supply"], c.place);
+    const auto print =
+        call("GET", "/api/invoice/print/" + answer["vch_no"].get<std::string>() + "?type=Sales&company_id=1");
+    ASSERT_EQ(print["success"], true) << print.dump();
+    EXPECT_EQ(print["invoice"]["is_local"], c.local);
+  }
+  expectBooksConsistent();
+}
+
 TEST_F(InvoicesApiTest, ReverseChargeAndNegativeLinesOnAPurchase) {
   const auto lines = json::array({goodsLine("Item A", 1, 1000, 0, 18), ledgerLine("Transport RCM", 500, 5, true),
                                   ledgerLine("Trade Discount", -100, 18)});

@@ -1,4 +1,4 @@
-// The GST arithmetic of trading documents.
+// The GST arithmetic of trading documents, and where a supply takes place.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 
 namespace {
@@ -125,6 +126,43 @@ TEST(DocumentTax, HalvesAndRounding) {
   for (const auto& r : {Round{186370, 186400}, Round{10050, 10100}, Round{-10050, -10000}, Round{10049, 10000},
                         Round{-10051, -10100}, Round{0, 0}}) {
     EXPECT_EQ(roundToRupeeHalfUp(r.exact), r.rounded) << r.exact;
+  }
+}
+
+// Place of supply and local or interstate, from the party's GSTIN, state,
+// country and registration type against the home state.
+TEST(SupplyPlace, ExportsAndSezAreInterstate) {
+  struct Case {
+    const char* gstin;
+    const char* state;
+    const char* country;
+    const char* registration;
+    const char* home;
+    const char* place;
+    bool local;
+  };
+  const Case cases[] = {
+      {"", "Madhya Pradesh", "", "", "23", "23", true},
+      {"", "Gujarat", "India", "Regular", "23", "24", false},
+      {"27ABCDE1234F1Z5", "Madhya Pradesh", "", "", "23", "27", false},
+      {"", "", "", "", "23", "23", true},  // a counter sale
+      {"", "", "", "", "27", "27", true},
+      {"", "", " india ", "Unregistered", "23", "23", true},
+      {"", "", "United Arab Emirates", "", "23", "96", false},
+      {"", "Madhya Pradesh", "  usa ", "", "23", "96", false},
+      {"", "", "Nepal", "", "27", "96", false},
+      {"23ABCDE1234F1Z5", "Madhya Pradesh", "", "Regular - SEZ", "23", "23", false},
+      {"", "Gujarat", "", " regular - sez ", "23", "24", false},
+      {"", "", "", "Regular - SEZ", "23", "23", false},
+      {"", "Gujarat", "Singapore", "Regular - SEZ", "24", "24", false},
+      {"", "Madhya Pradesh", "", "Regular-Deemed Exporter", "23", "23", true},
+      {"", "Madhya Pradesh", "", "Regular-SEZ", "23", "23", true},
+  };
+  for (const auto& c : cases) {
+    const auto supply = tavrello::domain::supplyPlaceOf({c.gstin, c.state, c.country, c.registration}, c.home);
+    const auto label = std::string(c.gstin) + "|" + c.state + "|" + c.country + "|" + c.registration + "|" + c.home;
+    EXPECT_EQ(supply.place_of_supply, c.place) << label;
+    EXPECT_EQ(supply.local, c.local) << label;
   }
 }
 

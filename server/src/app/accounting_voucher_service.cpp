@@ -194,9 +194,13 @@ std::int64_t gstRateCentiOf(const store::LedgerRow& ledger) {
   return std::llround(rate * 100);
 }
 
-std::optional<std::string> stateCodeOfLedger(const store::LedgerRow& ledger) {
+domain::SupplyPlace supplyPlaceOfLedger(const store::LedgerRow& ledger, const std::string& home_state_code) {
   const auto extra = parsedObject(ledger.extra_json);
-  return domain::stateCodeOf(textField(extra, "gstin"), textField(extra, "state"));
+  const auto gstin = textField(extra, "gstin");
+  const auto state = textField(extra, "state");
+  const auto country = textField(extra, "country");
+  const auto registration = textField(extra, "registration_type");
+  return domain::supplyPlaceOf({gstin, state, country, registration}, home_state_code);
 }
 
 std::int64_t requiredSystemLedger(store::Database& db, const std::string& key) {
@@ -305,7 +309,8 @@ Prepared prepare(store::Database& db, const VoucherRequest& request, const Sessi
   }
 
   // Tax: sales and purchase at the second account's rate, local or
-  // interstate by the first account's state against the company's own.
+  // interstate by the first account's state against the company's own;
+  // an account abroad or in an SEZ is always interstate.
   domain::TaxLedgers tax_ledgers;
   bool local = true;
   std::string place_of_supply;
@@ -313,9 +318,9 @@ Prepared prepare(store::Database& db, const VoucherRequest& request, const Sessi
     out.gst_rate_centi = gstRateCentiOf(second);
     const auto home = domain::homeStateCode(store::readCompanyInfo(db, "gstin").value_or(""),
                                             store::readCompanyInfo(db, "state").value_or(""));
-    const auto supplied_in = stateCodeOfLedger(first);
-    local = domain::isLocalSupply(home, supplied_in);
-    place_of_supply = supplied_in.value_or(home);
+    const auto supply = supplyPlaceOfLedger(first, home);
+    local = supply.local;
+    place_of_supply = supply.place_of_supply;
     if (out.gst_rate_centi > 0) {
       const std::string side = kind == AccountingKind::Sales ? "output_" : "input_";
       tax_ledgers = {requiredSystemLedger(db, side + "cgst"), requiredSystemLedger(db, side + "sgst"),

@@ -346,9 +346,12 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
     const auto home = domain::homeStateCode(info_text("gstin"), info_text("state"));
     std::string party_gstin = textOf(party_record, "gstin");
     if (party_gstin.empty()) party_gstin = textOf(body, "gst_no");
-    const auto party_place = domain::stateCodeOf(party_gstin, textOf(party_record, "state"));
-    const bool local = domain::isLocalSupply(home, party_place);
-    const std::string place = party_place.value_or(home);
+    const std::string party_state = textOf(party_record, "state");
+    const std::string party_country = textOf(party_record, "country");
+    const std::string party_registration = textOf(party_record, "registration_type");
+    const auto supply = domain::supplyPlaceOf({party_gstin, party_state, party_country, party_registration}, home);
+    const bool local = supply.local;
+    const std::string& place = supply.place_of_supply;
 
     std::vector<domain::TaxLineInput> inputs;
     for (const auto& line : lines) inputs.push_back(line.tax);

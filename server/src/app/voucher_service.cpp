@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 
 #include "app/accounting_voucher_service.hpp"
 #include "app/company_profile.hpp"
@@ -10,6 +11,7 @@
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
 #include "domain/calendar.hpp"
+#include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 #include "domain/money.hpp"
 #include "platform/clock.hpp"
@@ -84,6 +86,26 @@ std::string lower(std::string text) {
 }
 
 std::string nowStamp() { return platform::utcTimestamp(platform::unixSecondsNow()); }
+
+// Whether a saved document prints CGST and SGST rather than IGST: as its
+// lines were booked. One booked without any tax prints as a supply to its
+// party would be booked now, so an export at a nil rate still reads as
+// interstate.
+bool printsAsLocal(bool booked_igst, bool booked_split, const json& party,
+                   const std::map<std::string, std::string>& company_info) {
+  if (booked_igst) return false;
+  if (booked_split) return true;
+  const auto info = [&](const char* key) {
+    const auto found = company_info.find(key);
+    return found == company_info.end() ? std::string() : found->second;
+  };
+  const auto home = domain::homeStateCode(info("gstin"), info("state"));
+  const auto gstin = textOf(party, "gstin");
+  const auto state = textOf(party, "state");
+  const auto country = textOf(party, "country");
+  const auto registration = textOf(party, "registration_type");
+  return domain::supplyPlaceOf({gstin, state, country, registration}, home).local;
+}
 
 // The screens a saved voucher may be cancelled or deleted from: those of
 // its type's kind, and the accounting voucher screen when it was made there.
@@ -276,8 +298,11 @@ json VoucherService::printData(std::int64_t company_id, const std::string& refer
 
     // Totals from the stored lines, as the document was saved.
     std::int64_t taxable = 0, cgst = 0, sgst = 0, igst = 0;
+    bool booked_igst = false, booked_split = false;  // reverse-charge tax included
     for (const auto& line : store::voucherLines(db, voucher_id)) {
       taxable += line.taxable_paise;
+      booked_igst = booked_igst || line.igst_paise != 0;
+      booked_split = booked_split || line.cgst_paise != 0 || line.sgst_paise != 0;
       if (line.is_rcm) continue;
       cgst += line.cgst_paise;
       sgst += line.sgst_paise;
@@ -289,8 +314,9 @@ json VoucherService::printData(std::int64_t company_id, const std::string& refer
     invoice["igst_amount"] = rupees(igst);
     invoice["tax_amount"] = rupees(cgst + sgst + igst);
     invoice["round_off"] = items.empty() ? 0.0 : rupees(voucher->total_paise - (taxable + cgst + sgst + igst));
-    invoice["is_local"] = igst == 0;
-    invoice["companyInfo"] = profileRecord(0, store::readAllCompanyInfo(db));
+    const auto company_info = store::readAllCompanyInfo(db);
+    invoice["is_local"] = printsAsLocal(booked_igst, booked_split, party, company_info);
+    invoice["companyInfo"] = profileRecord(0, company_info);
     invoice["companyInfo"].erase("company_id");
     // A voucher of the accounting entry names its own Dr and Cr accounts
     // and its lump-sum line.

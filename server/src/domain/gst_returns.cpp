@@ -126,11 +126,11 @@ bool isRegistered(std::string_view gstin) {
 }
 
 SupplyType supplyTypeOf(const ReturnDocument& document) {
+  // SEZ and export read as the invoice entry reads them when it books IGST.
+  if (isSezRegistration(document.registration_type)) return SupplyType::Sez;
   const auto registration = foldedText(document.registration_type);
-  if (registration == "regular - sez") return SupplyType::Sez;
   if (registration == "regular-deemed exporter" || registration == "regular-exports (eou)") return SupplyType::Deemed;
-  const auto country = foldedText(document.country);
-  if ((!country.empty() && country != "india") || document.place_of_supply == "96") return SupplyType::Export;
+  if (isExportCountry(document.country) || document.place_of_supply == kExportPlaceOfSupply) return SupplyType::Export;
   return isRegistered(document.gstin) ? SupplyType::B2B : SupplyType::B2C;
 }
 

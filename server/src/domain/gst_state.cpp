@@ -92,4 +92,22 @@ bool isLocalSupply(std::string_view home_state_code, const std::optional<std::st
   return !place_of_supply_code || *place_of_supply_code == home_state_code;
 }
 
+bool isExportCountry(std::string_view country) {
+  const auto folded = lowerTrimmed(country);
+  return !folded.empty() && folded != "india";
+}
+
+bool isSezRegistration(std::string_view registration_type) {
+  return lowerTrimmed(registration_type) == "regular - sez";
+}
+
+SupplyPlace supplyPlaceOf(const SupplyParty& party, std::string_view home_state_code) {
+  // An SEZ unit is in India even when its ledger also names a country; the
+  // GST returns read it the same way, so the books and the returns agree.
+  const bool sez = isSezRegistration(party.registration_type);
+  if (!sez && isExportCountry(party.country)) return {std::string(kExportPlaceOfSupply), false};
+  const auto code = stateCodeOf(party.gstin, party.state);
+  return {code.value_or(std::string(home_state_code)), !sez && isLocalSupply(home_state_code, code)};
+}
+
 }  // namespace tavrello::domain
