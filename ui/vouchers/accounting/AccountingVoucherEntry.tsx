@@ -18,7 +18,8 @@ import {
   REFERENCE_TYPES,
   type BillReference,
 } from './billAllocation';
-import { savedAmount, showsTaxBox, voucherTax } from './gst';
+import { HOME_STATE, savedAmount, showsTaxBox, voucherTax } from './gst';
+import { homeStateOf, type HomeState } from '../../documents/invoice/homeState';
 import { isTradingKind, kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind, type LedgerList } from './kinds';
 import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
 import { saveRefusal } from './saveChecks';
@@ -209,6 +210,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const [dialog, setDialog] = useState<'none' | 'bills' | 'create'>('none');
   const [loadedIds, setLoadedIds] = useState<{ first: string; second: string } | null>(null);
   const [modeMenuOpen, setModeMenuOpen] = useState(false);
+  const [home, setHome] = useState<HomeState>(HOME_STATE);
   const saving = useRef(false);
   const form = useRef<HTMLFormElement>(null);
 
@@ -217,7 +219,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const layout = kindLayout(kind);
   const first = ledgers.find((l) => String(l.ledger_id) === firstId);
   const second = ledgers.find((l) => String(l.ledger_id) === secondId);
-  const tax = voucherTax(amount, second?.gst_rate, first);
+  const tax = voucherTax(amount, second?.gst_rate, first, home);
   const altering = editVchNo !== '' && !copyMode;
 
   const loadLedgers = useCallback(async () => {
@@ -243,6 +245,23 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
     },
     [activeHub],
   );
+
+  // The company's own state decides local supply, as the server posts it;
+  // until its profile arrives the fallback stands.
+  useEffect(() => {
+    let live = true;
+    apiFetch(`${SERVER}/api/company/${companyId()}`)
+      .then(readBody)
+      .then((body) => {
+        if (live && body?.success === true && body.data && typeof body.data === 'object') {
+          setHome(homeStateOf(body.data as { gstin?: unknown; state?: unknown }));
+        }
+      })
+      .catch((error: unknown) => console.error('Company profile could not be loaded:', error));
+    return () => {
+      live = false;
+    };
+  }, []);
 
   useEffect(() => {
     let live = true;

@@ -1,8 +1,8 @@
 // GST of an item-less sale or purchase. The rate is the party (second)
 // account's; local or interstate follows the first (cash/bank or party)
 // account by the invoice entry's rule: local when it names no state or the
-// home state, always interstate when it is abroad or an SEZ unit. Amounts
-// stay unrounded: the server recomputes them in paise and the screen only
+// company's own state (as the server posts it), always interstate when it
+// is abroad or an SEZ unit. Amounts stay unrounded: the server recomputes them in paise and the screen only
 // shows two decimals.
 
 import { homeStateOf, isLocalSupply, type HomeState } from '../../documents/invoice/homeState';
@@ -16,7 +16,7 @@ export interface SupplyAccount {
   registration_type?: string | null;
 }
 
-/** The screen's home state: Madhya Pradesh. */
+/** The home state until the company's profile has been read: Madhya Pradesh. */
 export const HOME_STATE: HomeState = homeStateOf(null);
 
 export interface VoucherTax {
@@ -34,7 +34,12 @@ function numberOf(value: unknown): number {
   return Number.isFinite(n) ? n : 0;
 }
 
-export function voucherTax(amountText: string, gstRate: unknown, firstAccount: SupplyAccount | null | undefined): VoucherTax {
+export function voucherTax(
+  amountText: string,
+  gstRate: unknown,
+  firstAccount: SupplyAccount | null | undefined,
+  home: HomeState = HOME_STATE,
+): VoucherTax {
   const rate = numberOf(gstRate);
   const taxable = numberOf(amountText);
   const tax = (rate / 100) * taxable;
@@ -43,7 +48,7 @@ export function voucherTax(amountText: string, gstRate: unknown, firstAccount: S
     partyState: firstAccount?.state,
     partyCountry: firstAccount?.country,
     partyRegistrationType: firstAccount?.registration_type,
-    home: HOME_STATE,
+    home,
   });
   return {
     rate,

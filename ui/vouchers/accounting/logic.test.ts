@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { autoPromptBillAllocation, openBillAllocation, removeReference } from './billAllocation';
+import { homeStateOf } from '../../documents/invoice/homeState';
 import { savedAmount, showsTaxBox, voucherTax } from './gst';
 import { kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind } from './kinds';
 import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
@@ -80,6 +81,15 @@ describe('GST of sales and purchase', () => {
     expect([tax.cgst, tax.sgst, tax.igst]).toEqual([cgst, sgst, igst]);
     expect(savedAmount(kind, tax)).toBe(sent);
     expect(showsTaxBox(kind, tax)).toBe(box);
+  });
+
+  it.each([
+    ['a party in the company\'s own state is local', { state: 'Gujarat' }, true],
+    ['Madhya Pradesh is interstate for a Gujarat company', { state: 'Madhya Pradesh' }, false],
+    ['a Gujarat GSTIN is local', { gstin: '24AAACG1234F1Z5' }, true],
+  ])('a company in Gujarat: %s', (_case, account, local) => {
+    const home = homeStateOf({ state: 'Gujarat' });
+    expect(voucherTax('1000', 18, account, home).intraState).toBe(local);
   });
 });
 
