@@ -6,10 +6,10 @@ std::string toJsonText(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-Reply ok(const nlohmann::json& data, std::string_view message, const nlohmann::json& extra) {
-  nlohmann::json envelope = extra.is_object() ? extra : nlohmann::json::object();
+Reply ok(nlohmann::json data, std::string_view message, nlohmann::json extra) {
+  nlohmann::json envelope = extra.is_object() ? std::move(extra) : nlohmann::json::object();
   envelope["success"] = true;
-  envelope["data"] = data;
+  envelope["data"] = std::move(data);
   envelope["message"] = message;
   Reply reply;
   reply.body = toJsonText(envelope);

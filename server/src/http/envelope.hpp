@@ -21,8 +21,10 @@ struct Reply {
 
 // success: true. `data` is the payload (object or array). `extra` adds
 // top-level keys some calls carry beside the envelope (e.g. a login's token).
-Reply ok(const nlohmann::json& data = nlohmann::json::object(), std::string_view message = "",
-         const nlohmann::json& extra = nlohmann::json::object());
+// Both are taken by value: a report moves its rows in rather than have
+// them copied (a month's day book at a million vouchers is 12 MB of JSON).
+Reply ok(nlohmann::json data = nlohmann::json::object(), std::string_view message = "",
+         nlohmann::json extra = nlohmann::json::object());
 
 // success: false with a message for the user.
 Reply fail(std::string_view message, int status = 400);

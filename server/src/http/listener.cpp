@@ -167,7 +167,7 @@ struct HttpServer::Impl {
     // The answer's JSON tree is gone by now; a big one leaves its peak in
     // this thread's allocator arena unless handed back.
     if (reply.body.size() >= kLargeReplyBytes) platform::releaseFreedMemory();
-    writeReply(req, res, reply);
+    writeReply(req, res, std::move(reply));
   }
 
   Reply answer(const httplib::Request& req, RequestBody& body) {
@@ -237,7 +237,7 @@ struct HttpServer::Impl {
     return fail(api ? "Unknown API call: " + what : "Nothing is served at " + what, 404);
   }
 
-  void writeReply(const httplib::Request& req, httplib::Response& res, const Reply& reply) {
+  void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply) {
     res.status = reply.status;
     for (const auto& [name, value] : reply.headers) res.set_header(name, value);
     const std::string origin = req.get_header_value("Origin");
@@ -245,7 +245,13 @@ struct HttpServer::Impl {
     res.set_header("Vary", "Origin");
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
-    if (reply.status != 204) res.set_content(reply.body, reply.content_type);
+    if (reply.status != 204) {
+      // What set_content does, without copying the body (this library
+      // version has no overload that takes it over).
+      res.headers.erase("Content-Type");
+      res.set_header("Content-Type", reply.content_type);
+      res.body = std::move(reply.body);
+    }
   }
 
   static thread_local bool counted_on_this_thread;

@@ -87,7 +87,7 @@ std::vector<Route> reportRoutes(app::Services& services) {
                                               request.query("hub_id"), daybookDetailFor(*request.session()));
                                           nlohmann::json extra = book.totals;
                                           extra["entries"] = std::move(book.entries);
-                                          return ok(book.totals, "", extra);
+                                          return ok(book.totals, "", std::move(extra));
                                         }})),
 
       // {company_id, ledger_id (or null), party_name, from_date, to_date}.
@@ -96,11 +96,11 @@ std::vector<Route> reportRoutes(app::Services& services) {
                            {"POST", "/api/reports/ledger", CompanyFrom::Body, Access::Token, BodyKind::Json,
                             [&services](const RequestContext& request) {
                               const JsonFields fields(request.body());
-                              const auto statement = services.ledger_statement.statement(
+                              auto statement = services.ledger_statement.statement(
                                   *request.companyId(), fields.optionalWholeNumber("ledger_id"),
                                   fields.optionalText("party_name").value_or(""),
                                   rangeEnd(fields, "from_date", "from"), rangeEnd(fields, "to_date", "to"));
-                              return ok(statement.lines, "", statement.summary);
+                              return ok(std::move(statement.lines), "", std::move(statement.summary));
                             }}),
   };
 }
