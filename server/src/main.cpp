@@ -11,7 +11,6 @@
 #include "app/services.hpp"
 #include "http/listener.hpp"
 #include "http/routes.hpp"
-#include "platform/memory.hpp"
 #include "platform/clock.hpp"
 #include "platform/command_line.hpp"
 #include "platform/crypto.hpp"
@@ -19,6 +18,7 @@
 #include "platform/environment.hpp"
 #include "platform/installation.hpp"
 #include "platform/log.hpp"
+#include "platform/memory.hpp"
 #include "platform/process_lifetime.hpp"
 
 namespace {

@@ -31,7 +31,8 @@ constexpr std::size_t kKeepAliveMaxCount = 100;
 constexpr time_t kKeepAliveTimeoutSeconds = 5;
 constexpr time_t kReadWriteTimeoutSeconds = 5;
 // Answers from this size on (big reports) return their freed memory to the
-// system; trimming costs a few milliseconds, nothing next to building them.
+// system. The next big answer then faults in fresh pages (measured: a few
+// percent of a 1M day book), a fair price for not holding its peak forever.
 constexpr std::size_t kLargeReplyBytes = 1024 * 1024;
 
 constexpr const char* kAllowedMethods = "GET, POST, PUT, DELETE, OPTIONS";
