@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { shortDate } from '../../frame/reports/reportFormat';
 import { PrintTitle, printPage } from '../../frame/reports/ReportControls';
+import { ReportTabs } from '../../frame/reports/ReportTabs';
 import { readSession, SHARED_FROM_KEY, SHARED_PARTY_KEY, SHARED_TO_KEY, writeSession } from '../../frame/reports/reportSession';
 import '../../frame/reports/reports.css';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -244,20 +245,7 @@ export function FinalAccounts({ setScreen, activeCompany, activeHub, setSelected
         </div>
       </header>
       <div className="report-body">
-        <div className="fa-tabs no-print" role="tablist" aria-label="Final accounts">
-          {TABS.map((id) => (
-            <button
-              key={id}
-              className="fa-tab"
-              type="button"
-              role="tab"
-              aria-selected={tab === id}
-              onClick={() => setTab(id)}
-            >
-              {tabLabel(id, companyType)}
-            </button>
-          ))}
-        </div>
+        <ReportTabs label="Final accounts" tabs={TABS} selected={tab} onSelect={setTab} labelOf={(id) => tabLabel(id, companyType)} />
         <div className="report-bar no-print">
           <button className="btn btn-secondary btn-small" type="button" title="Press Alt+F1" aria-pressed={detailed} onClick={() => setDetailed((on) => !on)}>
             {detailed ? 'Condensed (Alt+F1)' : 'Detailed (Alt+F1)'}

@@ -3,6 +3,7 @@ import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import type { VchRef } from '../../frame/navigator/stack';
 import { printPage } from '../../frame/reports/ReportControls';
+import { ReportTabs } from '../../frame/reports/ReportTabs';
 import '../../frame/reports/reports.css';
 import { openExternal } from '../../frame/shellBridge';
 import { downloadReturnFile, EMPTY_REPORT, fetchGstReport, type GstRange, type GstReportData, type ReturnFileType } from './gstCalls';
@@ -161,20 +162,7 @@ export function GstReports({ setScreen }: ScreenModuleProps) {
             Search
           </button>
         </form>
-        <div className="gst-tabs no-print" role="tablist" aria-label="Returns">
-          {GST_TABS.map((name) => (
-            <button
-              key={name}
-              className="gst-tab"
-              type="button"
-              role="tab"
-              aria-selected={tab === name}
-              onClick={() => chooseTab(name)}
-            >
-              {name}
-            </button>
-          ))}
-        </div>
+        <ReportTabs label="Returns" tabs={GST_TABS} selected={tab} onSelect={chooseTab} />
         <section className="gst-sheet" role="tabpanel" aria-label={tab}>
           {tab === 'GSTR-1' && (
             <Gstr1Tab
