@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { datePart, financialYearContaining, toIsoDate } from './dates';
+import { datePart, financialYearContaining, formatDate, toIsoDate } from './dates';
 import { initialGlobalRange } from './navigator/globalRange';
 
 // Local calendar dates (month counted from 0), as the desk's clock gives them.
@@ -44,5 +44,28 @@ describe('initial global range', () => {
     expect(initialGlobalRange(day(2025, 4, 1))).toEqual({ from: '2024-06-01', to: '2026-03-31' });
     sessionStorage.setItem('erp_global_to_date', '2024-06-30');
     expect(initialGlobalRange(day(2025, 4, 1))).toEqual({ from: '2024-06-01', to: '2024-06-30' });
+  });
+});
+
+describe('the one shown form of a date', () => {
+  it.each([
+    ['a travelling date', '2026-12-16', '16-12-2026'],
+    ['a single-digit day and month are padded', '2026-04-01', '01-04-2026'],
+    ['one-digit parts as some answers write them', '2026-4-1', '01-04-2026'],
+    ['a time part is cut, not moved across a time zone', '2025-12-31T18:30:00Z', '31-12-2025'],
+    ['a time part after a blank', '2025-03-31 23:59:59', '31-03-2025'],
+    ['surrounding blanks', ' 2025-05-10 ', '10-05-2025'],
+    ['a leap day', '2024-02-29', '29-02-2024'],
+    ['no such day: shown as it came', '2025-02-29', '2025-02-29'],
+    ['month 13: shown as it came', '2025-13-01', '2025-13-01'],
+    ['some other text: shown as it came', 'Opening', 'Opening'],
+    ['already day first: left alone', '16-12-2026', '16-12-2026'],
+  ])('%s: %j shows %j', (_title, text, shown) => {
+    expect(formatDate(text)).toBe(shown);
+  });
+
+  it.each([[''], ['   '], [null], [undefined]])('%j is missing and shows the given stand-in', (value) => {
+    expect(formatDate(value)).toBe('');
+    expect(formatDate(value, '-')).toBe('-');
   });
 });

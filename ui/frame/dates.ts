@@ -31,3 +31,29 @@ export function datePart(text: string): string {
   const cut = text.indexOf('T');
   return cut === -1 ? text : text.slice(0, cut);
 }
+
+// A calendar day as dates travel (YYYY-MM-DD), perhaps with a time part after
+// "T" or a blank; one-digit months and days are tolerated.
+const TRAVELLING_DAY = /^(\d{4})-(\d{1,2})-(\d{1,2})(?:$|[T ])/;
+
+function isCalendarDay(year: number, month: number, day: number): boolean {
+  return month >= 1 && month <= 12 && day >= 1 && day <= new Date(Date.UTC(year, month, 0)).getUTCDate();
+}
+
+/**
+ * The one way the screens, prints and exports write a date: dd-mm-yyyy
+ * (16-12-2026), the day first as Indian users read it, with fixed widths so
+ * columns of dates line up. The date is read as written, never moved by time
+ * zones. A text that is not such a date is returned as it came (trimmed), so
+ * nothing the server sent is hidden; `empty` stands for a missing value.
+ */
+export function formatDate(value: unknown, empty = ''): string {
+  if (value === null || value === undefined) return empty;
+  const text = String(value).trim();
+  if (text === '') return empty;
+  const match = TRAVELLING_DAY.exec(text);
+  if (!match) return text;
+  const [year, month, day] = [Number(match[1]), Number(match[2]), Number(match[3])];
+  if (!isCalendarDay(year, month, day)) return text;
+  return `${twoDigits(day)}-${twoDigits(month)}-${match[1]}`;
+}

@@ -1,17 +1,12 @@
+import { formatDate } from '../../frame/dates';
 import { Modal } from '../../frame/widgets/Modal';
 import { rupees } from './format';
-import { textOf } from './numbers';
 
 export interface PendingOrder {
   order_no: string;
   order_date?: string;
   total_amount?: number | string;
   [field: string]: unknown;
-}
-
-function shortDate(value: unknown): string {
-  const date = new Date(textOf(value));
-  return Number.isNaN(date.getTime()) ? textOf(value) : date.toLocaleDateString('en-IN');
 }
 
 /** The party's open orders; choosing one fills the invoice from it. */
@@ -45,7 +40,7 @@ export function PendingOrderDialog({
           <tbody>
             {orders.map((order) => (
               <tr key={order.order_no} className="inv-order-row" onClick={() => onChoose(order)}>
-                <td>{shortDate(order.order_date)}</td>
+                <td>{formatDate(order.order_date)}</td>
                 <td>{order.order_no}</td>
                 <td className="num">{rupees(order.total_amount)}</td>
               </tr>

@@ -64,13 +64,6 @@ export function defaultVoucherDate(today: string, period: Period): string {
   return today < period.from || today > period.to ? period.to : today;
 }
 
-/** A YYYY-MM-DD date as d/m/yyyy, the short Indian form. */
-export function shortIndianDate(date: string): string {
-  const [year, month, day] = date.slice(0, 10).split('-');
-  if (!year || !month || !day) return date;
-  return `${Number(day)}/${Number(month)}/${year}`;
-}
-
 export type EwayBillMode = 'None' | 'Auto' | 'Manual';
 
 /**

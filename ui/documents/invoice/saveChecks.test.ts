@@ -34,7 +34,7 @@ describe('checks before a save, in order', () => {
     [
       'a date after the period',
       { voucherDate: '2026-04-01', smartHubs: true, hubId: 'ALL' },
-      '🛑 Date Blocked!\n\nYour Dashboard Period is set to: 1/4/2025 to 31/3/2026.\nYou cannot create a bill outside this period.',
+      '🛑 Date Blocked!\n\nYour Dashboard Period is set to: 01-04-2025 to 31-03-2026.\nYou cannot create a bill outside this period.',
     ],
     [
       'the all-branches view with hubs on (before the empty lines)',

@@ -6,7 +6,8 @@
 import { numberOf, textOf } from './numbers';
 import { DEFAULT_UNIT, isCountedItemLine, isCountedLedgerLine, type ItemLine, type ItemRecord, type LedgerLine } from './lines';
 import { isNonZeroNumber } from './numbers';
-import { shortIndianDate, type Period } from './header';
+import { formatDate } from '../../frame/dates';
+import type { Period } from './header';
 
 export type SaveCheck = { kind: 'ok' } | { kind: 'block'; message: string } | { kind: 'confirm'; message: string };
 
@@ -56,8 +57,8 @@ export function checkBeforeSave(input: SaveCheckInput): SaveCheck {
     return {
       kind: 'block',
       message:
-        `🛑 Date Blocked!\n\nYour Dashboard Period is set to: ${shortIndianDate(input.period.from)} to ` +
-        `${shortIndianDate(input.period.to)}.\nYou cannot create a bill outside this period.`,
+        `🛑 Date Blocked!\n\nYour Dashboard Period is set to: ${formatDate(input.period.from)} to ` +
+        `${formatDate(input.period.to)}.\nYou cannot create a bill outside this period.`,
     };
   }
   if (input.smartHubs && input.hubId === 'ALL') {

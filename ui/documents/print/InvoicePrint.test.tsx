@@ -139,7 +139,7 @@ describe('the invoice layout', () => {
     const details = Array.from(view.container.querySelectorAll('.ip-details .ip-detail')).map((cell) => cell.textContent);
     expect(details).toEqual([
       'Invoice No.INV/12',
-      'Dated10/5/2025',
+      'Dated10-05-2025',
       'Delivery Note No.-',
       'Delivery Note Date-',
       "Supplier's Ref / Ref No.-",
@@ -244,7 +244,7 @@ describe('the voucher sheet', () => {
     expect(entries).toEqual(['Dr. Office Rent', 'Cr. Cash']);
     expect(view.text()).toContain('Payment Voucher');
     expect(view.text()).toContain('Voucher No: PAY/3');
-    expect(view.text()).toContain('Date: 1/7/2025');
+    expect(view.text()).toContain('Date: 01-07-2025');
     expect(view.text()).toContain('Madhya Pradesh');
     expect(view.text()).toContain('📞 Catalog & Orders: +91 9893012345');
     expect(view.text()).toContain('On Account Of / Narration:July rent');

@@ -9,7 +9,6 @@ import {
   readSeller,
   readVoucherSheet,
   recordOf,
-  shortIndianDate,
   shows,
 } from './printRecord';
 
@@ -51,17 +50,6 @@ describe('invoiceTitle', () => {
     [{ vch_type: 'Delivery Note' }, 'Delivery Note Voucher'],
   ])('%j is titled %s', (invoice, title) => {
     expect(invoiceTitle(invoice)).toBe(title);
-  });
-});
-
-describe('shortIndianDate', () => {
-  it.each<[string, string]>([
-    ['2025-05-10', '10/5/2025'],
-    ['2025-12-01T00:00:00Z', '1/12/2025'],
-    ['', ''],
-    ['10-05-2025', '10-05-2025'],
-  ])('%j gives %j', (text, shown) => {
-    expect(shortIndianDate(text)).toBe(shown);
   });
 });
 
@@ -112,7 +100,7 @@ describe('field reading', () => {
     expect(header).toMatchObject({
       title: 'Tax Invoice',
       number: 'INV/7',
-      date: '2/6/2025',
+      date: '02-06-2025',
       deliveryNoteNo: 'DN-4',
       supplierRef: 'VB-1',
       buyerName: 'Sharma Traders',
@@ -148,7 +136,7 @@ describe('field reading', () => {
     });
     expect(header).toMatchObject({
       number: 'A-1',
-      date: '1/4/2025',
+      date: '01-04-2025',
       buyerName: 'Ledger Name',
       buyerGstin: 'G1',
       buyerPhone: '111',
@@ -190,7 +178,7 @@ describe('readVoucherSheet', () => {
   it('reads the number and date from vch_no and vch_date only', () => {
     expect(readVoucherSheet({ vch_type: 'Receipt', invoice_number: 'X', vch_no: 'R/1', vch_date: '2025-04-05' })).toMatchObject({
       number: 'R/1',
-      date: '5/4/2025',
+      date: '05-04-2025',
     });
   });
 });

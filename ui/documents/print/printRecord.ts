@@ -3,7 +3,7 @@
 // vouchers name some fields differently, so most values are "the first of
 // these fields that holds something".
 
-import { datePart } from '../../frame/dates';
+import { formatDate } from '../../frame/dates';
 import type { PrintData } from '../../frame/navigator/screenTypes';
 import type { PrintItem } from './printArithmetic';
 
@@ -82,15 +82,6 @@ export function invoiceTitle(invoice: PrintRecordFields): string {
   return `${type} Voucher`.trim();
 }
 
-/** "2025-05-10" (a time part allowed) as 10/5/2025, the short Indian form; other texts as given. */
-export function shortIndianDate(text: string): string {
-  if (text === '') return '';
-  const day = datePart(text);
-  const match = /^(\d{4})-(\d{2})-(\d{2})$/.exec(day);
-  if (!match) return text;
-  return `${Number(match[3])}/${Number(match[2])}/${match[1]}`;
-}
-
 /** Page rules for the print dialog: A4 upright with a small margin, or A5 across without one. */
 export function pageRuleFor(layout: PrintLayout): string {
   if (layout === 'voucher') return '@page { size: A5 landscape; margin: 0; }';
@@ -139,9 +130,9 @@ export function readInvoiceHeader(invoice: PrintRecordFields): InvoiceHeader {
     title: invoiceTitle(invoice),
     documentType: documentType(invoice),
     number: firstPresent(invoice, 'invoice_number', 'vch_no'),
-    date: shortIndianDate(firstPresent(invoice, 'invoice_date', 'vch_date')),
+    date: formatDate(firstPresent(invoice, 'invoice_date', 'vch_date')),
     deliveryNoteNo: firstPresent(invoice, 'delivery_note_no', 'dispatch_doc_no'),
-    deliveryNoteDate: shortIndianDate(firstPresent(invoice, 'delivery_note_date')),
+    deliveryNoteDate: formatDate(firstPresent(invoice, 'delivery_note_date')),
     supplierRef: firstPresent(invoice, 'supplier_invoice_no', 'vendor_bill_no'),
     paymentTerms: firstPresent(invoice, 'payment_terms'),
     buyerOrderNo: firstPresent(invoice, 'buyer_order_no'),
@@ -187,7 +178,7 @@ export function readVoucherSheet(invoice: PrintRecordFields): VoucherSheetLines 
   return {
     documentType: type,
     number: firstPresent(invoice, 'vch_no'),
-    date: shortIndianDate(firstPresent(invoice, 'vch_date')),
+    date: formatDate(firstPresent(invoice, 'vch_date')),
     debit: receipt ? cashOrBank : other,
     credit: receipt ? other : cashOrBank,
     narration: firstPresent(invoice, 'narration'),

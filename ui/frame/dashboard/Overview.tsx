@@ -1,8 +1,7 @@
 import { useState } from 'react';
-import { datePart } from '../dates';
+import { formatDate } from '../dates';
 import { formatIndianAmount } from '../widgets/indianNumber';
 import type { BusinessAlert, DashboardSummary } from './dashboardCalls';
-import { formatDayMonthYear } from './dashboardDates';
 import { taxRadarRows, taxStatusTone } from './taxRadar';
 import { trendColumns } from './trendBars';
 
@@ -221,7 +220,7 @@ function RecentActivity({ summary, loading, mayOpenDaybook, open }: Pick<Overvie
           ) : (
             rows.map((row, index) => (
               <tr key={index}>
-                <td>{formatDayMonthYear(datePart(String(row.date ?? '')))}</td>
+                <td>{formatDate(row.date)}</td>
                 <td>{row.type}</td>
                 <td>
                   {row.party === 'Unknown' ? (

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatIndianAmount } from '../widgets/indianNumber';
-import { amountText, balanceText, hyphenDate, indianAmount, parseReportDate, shortDate, signedBalance } from './reportFormat';
+import { amountText, balanceText, indianAmount, parseReportDate, signedBalance } from './reportFormat';
 
 describe('report texts', () => {
   it.each([
@@ -47,15 +47,5 @@ describe('report texts', () => {
     [42, null],
   ])('reads the date %j', (text, expected) => {
     expect(parseReportDate(text)).toEqual(expected);
-  });
-
-  it.each([
-    ['2024-04-01', '1/4/2024', '1-Apr-24'],
-    ['2025-12-31T18:30:00Z', '31/12/2025', '31-Dec-25'],
-    ['April 5, 2025', '5/4/2025', '5-Apr-25'],
-    ['-', '-', '-'],
-  ])('%s shows %s and %s', (text, short, hyphen) => {
-    expect(shortDate(text)).toBe(short);
-    expect(hyphenDate(text)).toBe(hyphen);
   });
 });

@@ -103,20 +103,6 @@ const DAY_MONTH_YEAR_IN = new Intl.DateTimeFormat('en-IN', {
   year: 'numeric',
 });
 const MONTH_YEAR_IN = new Intl.DateTimeFormat('en-IN', { timeZone: 'UTC', month: 'short', year: 'numeric' });
-const DAY_MONTH_SHORT_YEAR_GB = new Intl.DateTimeFormat('en-GB', {
-  timeZone: 'UTC',
-  day: 'numeric',
-  month: 'short',
-  year: '2-digit',
-});
-
-/** d/m/yyyy (the en-IN short date, written out); the text itself when it is not a date. */
-export function shortDate(text: unknown): string {
-  const parts = parseReportDate(text);
-  if (!parts) return typeof text === 'string' ? text : '';
-  return `${parts.day}/${parts.month}/${parts.year}`;
-}
-
 /** "01 Apr 2024". */
 export function dayMonthYear(parts: DayParts): string {
   return DAY_MONTH_YEAR_IN.format(utcInstant(parts));
@@ -125,11 +111,4 @@ export function dayMonthYear(parts: DayParts): string {
 /** "Apr 2024". */
 export function monthYear(parts: DayParts): string {
   return MONTH_YEAR_IN.format(utcInstant(parts));
-}
-
-/** "1-Apr-24", the statement's date column; the text itself when it is not a date. */
-export function hyphenDate(text: unknown): string {
-  const parts = parseReportDate(text);
-  if (!parts) return typeof text === 'string' ? text : '';
-  return DAY_MONTH_SHORT_YEAR_GB.format(utcInstant(parts)).replace(/ /g, '-');
 }

@@ -2,7 +2,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { periodSummary, summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
-import { amountText, balanceText, shortDate } from '../../frame/reports/reportFormat';
+import { formatDate } from '../../frame/dates';
+import { amountText, balanceText } from '../../frame/reports/reportFormat';
 import {
   FullScreenExit,
   PeriodChoice,
@@ -192,7 +193,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
     else setScreen('Back');
   };
 
-  const periodLine = `Period: ${shortDate(fromDate)} to ${shortDate(toDate)}`;
+  const periodLine = `Period: ${formatDate(fromDate)} to ${formatDate(toDate)}`;
 
   return (
     <main className={`screen report-screen${fullScreen ? ' is-full-screen' : ''}`} aria-label="DaybookReport">
@@ -286,7 +287,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
                 onMouseEnter={() => setSelected(index)}
                 onClick={() => open(line)}
               >
-                <td className="mono">{line.date}</td>
+                <td className="mono">{formatDate(line.date)}</td>
                 <td className="mono">{String(line.entry.vch_no ?? '')}</td>
                 <td className="nowrap">{String(line.entry.vch_type ?? '')}</td>
                 <td>

@@ -37,7 +37,7 @@ describe('day book lines', () => {
     ['1500', [1]], // text: the raw value
     ['verma', [0, 3]],
     ['april goods', [0]], // narration
-    ['2/4/2025', [1]], // the d/m/yyyy date
+    ['02-04-2025', [1]], // the date as the table shows it
     ['cancelled', [2]],
     ['1,300.00 cr', [1, 2, 3]],
     ['payment', [1]],
@@ -70,7 +70,7 @@ describe('day book lines', () => {
     const shown = visibleDaybookLines(lines, '', new Set([2]));
     expect(daybookCsv(shown, { from: '2025-04-01', to: '2026-03-31' })).toBe(
       [
-        'DAYBOOK REPORT (1/4/2025 to 31/3/2026)',
+        'DAYBOOK REPORT (01-04-2025 to 31-03-2026)',
         '',
         'Date,Vch No.,Vch Type,Particulars,Inward (Rs),Outward (Rs),Running Balance',
         '"2025-04-01","S/001","Sales","Verma ""VA"" Agencies",200,0,"200.00 Dr"',

@@ -3,7 +3,8 @@
 // hidden lines, the totals and the CSV file.
 
 import { amountSearch, type SearchableLine } from '../../frame/reports/amountSearch';
-import { amountText, balanceText, indianAmount, shortDate } from '../../frame/reports/reportFormat';
+import { formatDate } from '../../frame/dates';
+import { amountText, balanceText, indianAmount } from '../../frame/reports/reportFormat';
 import { csvLine, type CsvCell } from '../../frame/widgets/csvDownload';
 import { amountValue } from '../../frame/widgets/indianNumber';
 
@@ -83,7 +84,7 @@ function searchableOf(line: DaybookLine): SearchableLine {
     found = {
       amounts: [line.inward, line.outward, Math.abs(line.balance)],
       texts: [
-        shortDate(line.date),
+        formatDate(line.date),
         text(line.entry.vch_no),
         text(line.entry.vch_type),
         line.party,
@@ -136,7 +137,7 @@ export function daybookFileName(now: number = Date.now()): string {
 export function daybookCsv(visible: readonly DaybookLine[], range: { from: string; to: string }): string {
   const totals = daybookTotals(visible, 0);
   const rows: string[] = [
-    `DAYBOOK REPORT (${shortDate(range.from)} to ${shortDate(range.to)})`,
+    `DAYBOOK REPORT (${formatDate(range.from)} to ${formatDate(range.to)})`,
     '',
     'Date,Vch No.,Vch Type,Particulars,Inward (Rs),Outward (Rs),Running Balance',
     ...visible.map((line) =>

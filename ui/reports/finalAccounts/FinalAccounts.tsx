@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
-import { shortDate } from '../../frame/reports/reportFormat';
+import { formatDate } from '../../frame/dates';
 import { PrintTitle, printPage } from '../../frame/reports/ReportControls';
 import { ReportTabs } from '../../frame/reports/ReportTabs';
 import { readSession, SHARED_FROM_KEY, SHARED_PARTY_KEY, SHARED_TO_KEY, writeSession } from '../../frame/reports/reportSession';
@@ -279,7 +279,7 @@ export function FinalAccounts({ setScreen, activeCompany, activeHub, setSelected
         <PrintTitle>
           <h2>{printTitle}</h2>
           <p>
-            Period: {shortDate(range.from)} to {shortDate(range.to)}
+            Period: {formatDate(range.from)} to {formatDate(range.to)}
           </p>
         </PrintTitle>
         <section className="fa-sheet" role="tabpanel" aria-label={tabLabel(tab, companyType)}>

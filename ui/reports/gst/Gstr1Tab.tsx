@@ -1,6 +1,7 @@
 import { gstinOrPlace, matchesFilters, outwardScreen, type ComputedDocument, type GstSummary, type SectionSummary } from './gstCompute';
 import { documentDate, documentNumber } from './gstDocument';
-import { gstAmount, gstDate, gstFigure, gstText } from './gstFormat';
+import { formatDate } from '../../frame/dates';
+import { gstAmount, gstFigure, gstText } from './gstFormat';
 import { isSectionOpenable, type FilingType, type SectionId } from './gstSections';
 import type { GstNavigation } from './GstReports';
 import { HsnBlock } from './HsnBlock';
@@ -234,7 +235,7 @@ function SectionDocuments({
               title="Click to Open Voucher"
               onClick={() => onOpen(doc)}
             >
-              <td className="nowrap">{gstDate(documentDate(doc))}</td>
+              <td className="nowrap">{formatDate(documentDate(doc), '-')}</td>
               <td className="mono">{gstText(documentNumber(doc))}</td>
               <td>{gstText(doc.party_name)}</td>
               <td className="mono">{gstinOrPlace(doc)}</td>

@@ -1,6 +1,7 @@
 import type { GstSummary } from './gstCompute';
 import { documentGstin } from './gstDocument';
-import { gstAmount, gstDate, gstText } from './gstFormat';
+import { formatDate } from '../../frame/dates';
+import { gstAmount, gstText } from './gstFormat';
 import type { GstNavigation } from './GstReports';
 
 /** Tables of GSTR-2B the books cannot fill: they come from the portal's own drafts. */
@@ -81,7 +82,7 @@ export function Gstr2Tab({
                               title="Open Voucher"
                               onClick={() => navigation.openWithRange('Purchase', number === '-' ? null : number)}
                             >
-                              <td className="nowrap">{gstDate(gstText(doc.vch_date, doc.purchase_date))}</td>
+                              <td className="nowrap">{formatDate(gstText(doc.vch_date, doc.purchase_date), '-')}</td>
                               <td className="mono">{number}</td>
                               <td>{gstText(doc.party_name, doc.supplier_name)}</td>
                               <td className="mono">{gstText(documentGstin(doc))}</td>

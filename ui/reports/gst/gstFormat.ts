@@ -1,7 +1,7 @@
 // Texts of the GST returns screen: signed amounts (credit notes are negative),
-// the dash for an empty figure, and dates in the d/m/yyyy form.
+// the dash for an empty figure.
 
-import { indianAmount, parseReportDate } from '../../frame/reports/reportFormat';
+import { indianAmount } from '../../frame/reports/reportFormat';
 
 /** Indian grouping, two decimals, with a minus for a negative figure; anything unreadable shows 0.00. */
 export function gstAmount(value: unknown): string {
@@ -16,12 +16,6 @@ export function gstAmount(value: unknown): string {
 /** A figure that shows "-" when there is nothing (zero to the paisa). */
 export function gstFigure(value: number): string {
   return Math.round(value * 100) === 0 ? '-' : gstAmount(value);
-}
-
-/** d/m/yyyy, or "-" when the date is missing or unreadable. */
-export function gstDate(value: unknown): string {
-  const day = parseReportDate(value);
-  return day ? `${day.day}/${day.month}/${day.year}` : '-';
 }
 
 /** A text cell: the value, or "-" when it is missing or empty. */

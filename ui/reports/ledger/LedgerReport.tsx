@@ -3,7 +3,8 @@ import { browser } from '../../frame/browser';
 import { AddVoucherButton } from '../../frame/dashboard/AddVoucherButton';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { isSummaryPeriod, summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
-import { amountText, hyphenDate, shortDate } from '../../frame/reports/reportFormat';
+import { formatDate } from '../../frame/dates';
+import { amountText } from '../../frame/reports/reportFormat';
 import { FullScreenExit, PeriodChoice, PrintTitle, printPage, RangeForm, ViewSwitch } from '../../frame/reports/ReportControls';
 import { useReportRowNavigation } from '../../frame/reports/reportRowNavigation';
 import { chooseRange, forgetSharedRange, readSession, SHARED_PARTY_KEY, takeSession, writeSession } from '../../frame/reports/reportSession';
@@ -291,7 +292,7 @@ export function LedgerReport({
   };
 
   const partyLedger = ledgerOfShownParty();
-  const rangeLine = `${shortDate(fromDate)} to ${shortDate(toDate)}`;
+  const rangeLine = `${formatDate(fromDate)} to ${formatDate(toDate)}`;
 
   return (
     <main className={`screen report-screen${fullScreen ? ' is-full-screen' : ''}`} aria-label="LedgerReport">
@@ -370,7 +371,7 @@ export function LedgerReport({
           <h2 className="print-party">{shownParty}</h2>
           <p>{[partyLedger?.city, partyLedger?.pincode].filter(Boolean).join(' - ')}</p>
           <p>
-            {hyphenDate(fromDate)} to {hyphenDate(toDate)}
+            {formatDate(fromDate)} to {formatDate(toDate)}
           </p>
         </PrintTitle>
         <div className="report-caption no-print">

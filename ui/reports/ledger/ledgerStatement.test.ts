@@ -110,12 +110,12 @@ describe('ledger statement', () => {
     const rows = statementRows(statement, '', new Set([2]));
     expect(statementCsv(rows, 'Verma Agencies', { from: '2025-04-01', to: '2026-03-31' })).toBe(
       [
-        'LEDGER STATEMENT - Verma Agencies (1/4/2025 to 31/3/2026)',
+        'LEDGER STATEMENT - Verma Agencies (01-04-2025 to 31-03-2026)',
         '',
         'Date,Particulars,Vch Type,Vch No.,Debit (Rs),Credit (Rs),Balance',
         '"-","Opening Balance","-","-",0,0,"1,000.00 Cr"',
-        '"5/4/2025","Sales Account (Rent ""April"" cash)","Sales","S/001",400,0,"600.00 Cr"',
-        '"2/5/2025","Sales Return","Credit Note","CN/1",0,1500,"2,100.00 Cr"',
+        '"05-04-2025","Sales Account (Rent ""April"" cash)","Sales","S/001",400,0,"600.00 Cr"',
+        '"02-05-2025","Sales Return","Credit Note","CN/1",0,1500,"2,100.00 Cr"',
         '',
         ',,GRAND TOTAL,,400,1500,"2,100.00 Cr"',
         '',
@@ -127,7 +127,7 @@ describe('ledger statement', () => {
     const buckets = statementSummary(statement, 'Quarterly');
     expect(summaryCsv(buckets, 'Quarterly', 'Verma Agencies', { from: '2025-04-01', to: '2025-06-30' })).toBe(
       [
-        'LEDGER SUMMARY (Quarterly) - Verma Agencies (1/4/2025 to 30/6/2025)',
+        'LEDGER SUMMARY (Quarterly) - Verma Agencies (01-04-2025 to 30-06-2025)',
         '',
         'Particulars (Period),Vouchers,Debit (Rs),Credit (Rs)',
         '"Q1 (Apr-Jun) 2025",3,400,1600',

@@ -5,7 +5,8 @@
 
 import { amountSearch, type SearchableLine } from '../../frame/reports/amountSearch';
 import { periodSummary, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
-import { balanceText, hyphenDate, indianAmount, parseReportDate, shortDate, signedBalance } from '../../frame/reports/reportFormat';
+import { formatDate } from '../../frame/dates';
+import { balanceText, indianAmount, parseReportDate, signedBalance } from '../../frame/reports/reportFormat';
 import { screenForVoucherType, hasVoucher } from '../../frame/reports/voucherDrillDown';
 import { csvLine } from '../../frame/widgets/csvDownload';
 import { amountValue } from '../../frame/widgets/indianNumber';
@@ -218,7 +219,7 @@ export function counterAccount(row: StatementRow): string | null {
 
 /** The statement's date column: 1-Apr-24; "-" on the opening line. */
 export function shownDate(row: StatementRow): string {
-  return row.opening ? '-' : hyphenDate(row.line.vch_date);
+  return row.opening ? '-' : formatDate(row.line.vch_date);
 }
 
 function quoted(value: string): string {
@@ -236,11 +237,11 @@ export function summaryFileName(party: string): string {
 export function statementCsv(rows: readonly StatementRow[], party: string, range: { from: string; to: string }): string {
   const totals = statementTotals(rows);
   const lines = [
-    `LEDGER STATEMENT - ${party} (${shortDate(range.from)} to ${shortDate(range.to)})`,
+    `LEDGER STATEMENT - ${party} (${formatDate(range.from)} to ${formatDate(range.to)})`,
     '',
     'Date,Particulars,Vch Type,Vch No.,Debit (Rs),Credit (Rs),Balance',
     ...rows.map((row) => {
-      const date = row.opening || text(row.line.vch_date) === '' ? '-' : shortDate(row.line.vch_date);
+      const date = row.opening || text(row.line.vch_date) === '' ? '-' : formatDate(row.line.vch_date);
       const narration = text(row.line.narration);
       const particulars = !row.opening && narration !== '' ? `${text(row.line.particulars)} (${narration})` : text(row.line.particulars);
       const type = row.opening ? '-' : text(row.line.vch_type) || '-';
@@ -257,7 +258,7 @@ export function summaryCsv(buckets: readonly SummaryBucket[], period: SummaryPer
   const dr = buckets.reduce((sum, bucket) => sum + bucket.inward, 0);
   const cr = buckets.reduce((sum, bucket) => sum + bucket.outward, 0);
   const lines = [
-    `LEDGER SUMMARY (${period}) - ${party} (${shortDate(range.from)} to ${shortDate(range.to)})`,
+    `LEDGER SUMMARY (${period}) - ${party} (${formatDate(range.from)} to ${formatDate(range.to)})`,
     '',
     'Particulars (Period),Vouchers,Debit (Rs),Credit (Rs)',
     ...buckets.map((bucket) => [quoted(bucket.name), bucket.count, bucket.inward, bucket.outward].join(',')),
