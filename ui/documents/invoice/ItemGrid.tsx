@@ -1,5 +1,6 @@
 import { useRef, useState, type KeyboardEvent } from 'react';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
+import { NumberInput } from '../../frame/widgets/NumberInput';
 import { DEFAULT_UNIT, matchingItems, type Figure, type ItemLine, type ItemRecord } from './lines';
 import { numberOf, textOf } from './numbers';
 import { arrowHighlight, enterChoice, SuggestionList } from './SuggestionList';
@@ -196,14 +197,14 @@ export function ItemGrid(props: ItemGridProps) {
                 </td>
               )}
               <td>
-                <input className="input inv-input num-input" type="number" aria-label="Qty" value={line.qty} onChange={(event) => props.onFigure(index, 'qty', event.target.value)} />
+                <NumberInput className="input inv-input num-input" aria-label="Qty" value={line.qty} onValue={(text) => props.onFigure(index, 'qty', text)} />
               </td>
               <td className="inv-unit">{line.unit || DEFAULT_UNIT}</td>
               <td>
-                <input className="input inv-input num-input" type="number" aria-label="Rate (₹)" value={line.rate} onChange={(event) => props.onFigure(index, 'rate', event.target.value)} />
+                <NumberInput className="input inv-input num-input" aria-label="Rate (₹)" value={line.rate} onValue={(text) => props.onFigure(index, 'rate', text)} />
               </td>
               <td>
-                <input className="input inv-input num-input" type="number" aria-label="Disc%" value={line.discount} onChange={(event) => props.onFigure(index, 'discount', event.target.value)} />
+                <NumberInput className="input inv-input num-input" aria-label="Disc%" value={line.discount} onValue={(text) => props.onFigure(index, 'discount', text)} />
               </td>
               <td className="num inv-readonly">{line.taxRate > 0 ? `${line.taxRate}%` : ''}</td>
               <td className="num inv-readonly" aria-label={`Amount of line ${index + 1}`}>

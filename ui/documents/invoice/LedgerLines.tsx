@@ -1,4 +1,5 @@
 import { useRef, useState, type KeyboardEvent } from 'react';
+import { NumberInput } from '../../frame/widgets/NumberInput';
 import { matchingLedgers, type LedgerLine, type LedgerRecord } from './lines';
 import { arrowHighlight, enterChoice, SuggestionList } from './SuggestionList';
 import { CLOSE_DELAY_MS } from './ItemGrid';
@@ -107,13 +108,12 @@ export function LedgerLines({ heading, lines, ledgers, onChange, onRemove, onCre
                 )}
               </td>
               <td>
-                <input
+                <NumberInput
                   className="input inv-input num-input"
-                  type="number"
                   placeholder="0"
                   aria-label="GST %"
                   value={line.taxRate}
-                  onChange={(event) => onChange(index, 'taxRate', event.target.value)}
+                  onValue={(text) => onChange(index, 'taxRate', text)}
                 />
               </td>
               <td className="center">
@@ -126,13 +126,13 @@ export function LedgerLines({ heading, lines, ledgers, onChange, onRemove, onCre
                 />
               </td>
               <td>
-                <input
+                <NumberInput
                   className="input inv-input num-input"
-                  type="number"
+                  negative
                   placeholder="0.00"
                   aria-label="Ledger Amount (₹)"
                   value={line.amount}
-                  onChange={(event) => onChange(index, 'amount', event.target.value)}
+                  onValue={(text) => onChange(index, 'amount', text)}
                 />
               </td>
               <td className="inv-col-remove">

@@ -7,6 +7,7 @@ import { apiFetch } from '../../frame/request';
 import { FormField } from '../../frame/widgets/FormField';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { Modal } from '../../frame/widgets/Modal';
+import { NumberInput } from '../../frame/widgets/NumberInput';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { CreationOverlay } from '../../documents/invoice/CreationOverlay';
 import { defaultVoucherDate } from '../../documents/invoice/header';
@@ -654,15 +655,14 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
         <section className="acc-card acc-money">
           <div className="acc-amount-row">
             <FormField label="Amount (₹)">
-              <input
+              <NumberInput
                 id="acc-amount"
                 className="input acc-amount"
-                type="number"
                 required
                 placeholder="0.00"
                 value={amount}
-                onChange={(e) => {
-                  setAmount(e.target.value);
+                onValue={(text) => {
+                  setAmount(text);
                   setRefs([]);
                 }}
                 onBlur={() => void afterAmount()}
@@ -811,12 +811,11 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
                         )}
                       </td>
                       <td>
-                        <input
+                        <NumberInput
                           className="input acc-amount"
                           aria-label="Amount (₹)"
-                          type="number"
                           value={r.amount}
-                          onChange={(e) => update({ amount: e.target.value })}
+                          onValue={(text) => update({ amount: text })}
                         />
                       </td>
                       <td className="center">
