@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
 import { LanPanel } from '../LanPanel';
+import { StatusFrame } from '../StatusFrame';
 import { LoginPage } from '../login/LoginPage';
 import type { UserPermissions } from '../menu/gates';
 import { useSettingsRecord } from '../settings';
@@ -80,7 +81,7 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
 
   if (!screensShown) {
     return (
-      <>
+      <StatusFrame status={<LanPanel loggedIn={false} />}>
         <LoginPage
           activeCompany={activeCompany}
           setActiveCompany={setActiveCompany}
@@ -89,8 +90,7 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
           settings={settings}
           setSettings={setSettings}
         />
-        <LanPanel loggedIn={false} />
-      </>
+      </StatusFrame>
     );
   }
 
@@ -120,9 +120,8 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
   };
 
   return (
-    <>
+    <StatusFrame status={<LanPanel loggedIn />}>
       <ScreenView name={screen} navigator={navigatorProps} />
-      <LanPanel loggedIn />
-    </>
+    </StatusFrame>
   );
 }
