@@ -13,6 +13,7 @@ import { watchDialogs } from './support/dialogs.mjs';
 import { CompanyProfilePage } from './support/pages/companyProfilePage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LoginPage } from './support/pages/loginPage.mjs';
+import { UI_ORIGIN } from './support/paths.mjs';
 
 const TEST_LIMIT_MS = 90_000;
 const RESTORED = '✅ Data Restored! Please refresh the page to see your company.';
@@ -56,9 +57,22 @@ describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
     await keepScreenshot(page, 'company-profile-create');
     await profile.save();
 
-    const created = await dialogs.waitFor(1);
-    assert.match(created, /^✅ /);
-    recoveryPinIn(created);
+    // The recovery PIN stays in its dialog until the user says it is noted:
+    // neither Escape nor a click beside it closes it.
+    const pinDialog = page.getByRole('dialog', { name: 'Recovery PIN' });
+    await pinDialog.waitFor();
+    const pin = (await pinDialog.getByLabel('PIN').textContent()).trim();
+    assert.match(pin, /^\d{6}$/);
+    assert.match(await pinDialog.innerText(), /shown only once/);
+    await keepScreenshot(page, 'recovery-pin');
+    await page.keyboard.press('Escape');
+    await page.mouse.click(4, 4);
+    assert.ok(await pinDialog.isVisible(), 'the PIN dialog stays open');
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write'], { origin: UI_ORIGIN });
+    await pinDialog.getByRole('button', { name: '📋 Copy PIN' }).click();
+    await pinDialog.getByRole('button', { name: '✓ Copied' }).waitFor();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), pin);
+    await pinDialog.getByRole('button', { name: 'I have noted it' }).click();
     await login.waitForList();
     assert.deepEqual(await login.companyNames(), ['Sharma Traders']);
     await keepScreenshot(page, 'login-page');
@@ -77,7 +91,7 @@ describe('login and companies', { timeout: TEST_LIMIT_MS * 10 }, () => {
     const [company] = (await api.companies()).data;
     assert.equal(await stored(page, 'active_company_id'), String(company.company_id));
     await keepScreenshot(page, 'home');
-    assert.equal(dialogs.seen.length, 1);
+    assert.equal(dialogs.seen.length, 0, 'no passing alert carried the PIN');
   });
 
   it('a wrong password shows the server\'s message in the dialog', { timeout: TEST_LIMIT_MS }, async () => {

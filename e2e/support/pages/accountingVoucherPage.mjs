@@ -46,7 +46,7 @@ export class AccountingVoucherPage {
 
   /** Sets the allocated amount of the dialog's row `row` (0 first). */
   async allocateAmount(value, row = 0) {
-    await this.billDialog.getByRole('spinbutton', { name: 'Amount (₹)' }).nth(row).fill(String(value));
+    await this.billDialog.getByRole('textbox', { name: 'Amount (₹)' }).nth(row).fill(String(value));
   }
 
   button(name) {

@@ -80,7 +80,11 @@ describe('the record', () => {
 describe('creating', () => {
   it('shows the admin box and the Indian form; saves the record with the admin login', async () => {
     const server = fakeServer({
-      'POST /api/company': () => ({ success: true, data: { company_id: 1 }, message: 'Company created. Recovery PIN: 123456' }),
+      'POST /api/company': () => ({
+        success: true,
+        data: { company_id: 1, recovery_pin: '123456' },
+        message: 'Company created. Your recovery PIN is 123456 — note it down; it is shown only once.',
+      }),
     });
     await openCreating();
     expect(view.text()).toContain('✨ Create New Company');
@@ -109,7 +113,17 @@ describe('creating', () => {
       admin_password: 'pw-1',
     });
     expect('company_id' in body).toBe(false);
-    expect(alerts).toEqual(['✅ Company created. Recovery PIN: 123456']);
+    // The PIN stays in a dialog, not a passing alert, until the user says it is noted.
+    expect(alerts).toEqual([]);
+    const dialog = view.container.querySelector('[role="dialog"][aria-label="Recovery PIN"]') as HTMLElement;
+    expect(dialog.textContent).toContain('123456');
+    expect(dialog.textContent).toContain('shown only once');
+    expect(button(dialog, '📋 Copy PIN')).toBeTruthy();
+    expect(dialog.querySelector('[aria-label="Close"]')).toBeNull();
+    await pressKey({ key: 'Escape' });
+    expect(view.container.querySelector('[aria-label="Recovery PIN"]')).not.toBeNull();
+    expect(setScreen).not.toHaveBeenCalled();
+    await click(button(dialog, 'I have noted it'));
     expect(setScreen).toHaveBeenCalledWith('Back');
   });
 

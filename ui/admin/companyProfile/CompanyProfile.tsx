@@ -5,6 +5,7 @@ import { FormField as Field } from '../../frame/widgets/FormField';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { PasswordField } from '../../frame/widgets/PasswordField';
 import { deleteCompany, fetchCompanyProfile, saveCompanyProfile } from './profileCalls';
+import { recoveryPinOf, RecoveryPinDialog } from './RecoveryPinDialog';
 import {
   COMPANY_TYPES,
   deleteConfirmText,
@@ -34,6 +35,8 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
   // Once "Other" is chosen the manual input stays until a listed name is picked,
   // even while the typed text is still empty.
   const [manualCountry, setManualCountry] = useState(false);
+  // The new company's recovery PIN while its dialog is up.
+  const [recoveryPin, setRecoveryPin] = useState<string | null>(null);
 
   useEffect(() => {
     if (companyId === null) return;
@@ -60,7 +63,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
   // (closing any floating tool first); in creation mode nobody is logged in and
   // the navigator's keys are off, so the screen listens itself.
   useEffect(() => {
-    if (!creating) return;
+    if (!creating || recoveryPin !== null) return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (event.key !== 'Escape') return;
       event.preventDefault();
@@ -69,7 +72,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
     };
     window.addEventListener('keydown', onKeyDown, true);
     return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [creating, setScreen]);
+  }, [creating, recoveryPin, setScreen]);
 
   const update = (field: keyof CompanyProfileRecord & string) => (value: string) =>
     setRecord((previous) => ({ ...previous, [field]: value }));
@@ -100,6 +103,12 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
       );
       if (!answer.success) {
         browser.alert(`❌ Error: ${answer.message}`);
+        return;
+      }
+      const pin = creating ? recoveryPinOf(answer.data, answer.message) : '';
+      if (pin !== '') {
+        // Leaving waits for "I have noted it".
+        setRecoveryPin(pin);
         return;
       }
       browser.alert(`✅ ${answer.message}`);
@@ -366,6 +375,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
           </div>
         </form>
       )}
+      {recoveryPin !== null && <RecoveryPinDialog pin={recoveryPin} onNoted={() => setScreen('Back')} />}
     </main>
   );
 }

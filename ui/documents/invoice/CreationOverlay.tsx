@@ -27,7 +27,7 @@ export function CreationOverlay({ kind, settings, onDone }: { kind: CreationKind
   }, [onDone]);
 
   return (
-    <div className="inv-overlay" role="dialog" aria-modal="true" aria-label={kind === 'item' ? 'Create Item' : 'Create Ledger'}>
+    <div className="inv-overlay" role="dialog" aria-modal="true" data-apart-from-entry="" aria-label={kind === 'item' ? 'Create Item' : 'Create Ledger'}>
       {kind === 'item' ? (
         <ItemMaster screenName="ItemMaster" setScreen={closeInstead} settings={settings} />
       ) : (

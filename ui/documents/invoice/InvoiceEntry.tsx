@@ -5,6 +5,8 @@ import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { AUTOMATIC, MANUAL, proposeVoucherNumber } from '../../frame/numbering';
 import { openExternal } from '../../frame/shellBridge';
+import { useEntryScreen } from '../../frame/entry/useEntryScreen';
+import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { sendInvoiceInBackground } from '../print/backgroundWhatsApp';
 import { CreationOverlay, type CreationKind } from './CreationOverlay';
 import { DispatchDialog, EWAY_PORTAL_ADDRESS, type EwayDetails } from './DispatchDialog';
@@ -164,6 +166,9 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   const [overlay, setOverlay] = useState<CreationKind | null>(null);
 
   const rootRef = useRef<HTMLElement>(null);
+  // Ctrl+Enter saves; typing here makes leaving ask first. Saving goes through the latest render's function.
+  const saveRef = useRef<() => void>(() => undefined);
+  const entry = useEntryScreen({ rootRef, startKey: `${documentType}|${reference}`, onSave: () => saveRef.current(), paused: overlay !== null });
   const dateRef = useRef<HTMLInputElement>(null);
   const partyRef = useRef<HTMLInputElement>(null);
   const partyCloseTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -556,6 +561,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
 
   // ---- saving ---------------------------------------------------------------------
   const afterSave = async (answer: calls.Envelope) => {
+    entry.markClean();
     const message = calls.messageOf(answer);
     window.dispatchEvent(new Event(SAVED_EVENT));
     const phone = partyPhone(party);
@@ -679,6 +685,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     }
   };
 
+  saveRef.current = () => void saveInvoice();
+
   // ---- altering actions -----------------------------------------------------------
   const printSavedInvoice = async () => {
     setProcessing(true);
@@ -714,6 +722,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       const answer = await calls.deleteVoucher(reference, typeName, companyId);
       if (answer.success === true) {
         browser.alert('🗑️ Voucher Deleted Successfully!');
+        entry.markClean();
         setScreen('Dashboard');
       } else {
         browser.alert(`❌ Delete Failed: ${calls.messageOf(answer)}`);
@@ -738,6 +747,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       const answer = await calls.cancelVoucher({ vch_no: reference, vch_type: typeName, company_id: companyId });
       if (answer.success === true) {
         browser.alert(`🚫 ${calls.messageOf(answer)}`);
+        entry.markClean();
         setScreen('Dashboard');
       } else {
         browser.alert(`❌ Cancel Failed: ${calls.messageOf(answer)}`);
@@ -755,7 +765,6 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     rootRef,
     dateRef,
     paused: overlay !== null,
-    onSave: () => void saveInvoice(),
     onCreate: (kind) => setOverlay(kind),
   });
 
@@ -1048,8 +1057,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
                 </button>
               </>
             )}
-            <button className="btn btn-primary inv-save" type="submit" disabled={processing}>
-              {saveLabel}
+            <button className="btn btn-primary inv-save" type="submit" disabled={processing} aria-keyshortcuts={SAVE_KEY_SHORTCUT}>
+              {saveLabel} <SaveKeyHint />
             </button>
           </div>
         </div>

@@ -1,19 +1,13 @@
 import { useEffect, useRef, type RefObject } from 'react';
+import { isScreenShown } from '../../frame/entry/useEntryScreen';
 import type { CreationKind } from './CreationOverlay';
 
-/**
- * Whether the screen is the one the user sees. The dashboard keeps the
- * entries of its inactive sales tabs mounted inside hidden panels; their keys
- * must stay quiet while another tab is shown.
- */
-export function isScreenShown(root: HTMLElement | null): boolean {
-  return root !== null && root.isConnected && root.closest('[hidden]') === null;
-}
+export { isScreenShown };
 
 /**
  * The invoice's own keys, on the window's capture phase so they act before
- * the navigator's (which listens on the document):
- * - Ctrl+Enter anywhere saves;
+ * the navigator's (which listens on the document); the save key is every
+ * entry screen's (useEntryScreen):
  * - F2 goes to the voucher date and opens its picker;
  * - Alt+C in a party, item or ledger name field opens the creation overlay
  *   for that kind instead of the Credit Note screen the key opens elsewhere.
@@ -22,28 +16,20 @@ export function useInvoiceKeys({
   rootRef,
   dateRef,
   paused,
-  onSave,
   onCreate,
 }: {
   rootRef: RefObject<HTMLElement | null>;
   dateRef: RefObject<HTMLInputElement | null>;
   /** While a creation overlay is open its master screen owns the keys. */
   paused: boolean;
-  onSave(): void;
   onCreate(kind: CreationKind): void;
 }): void {
-  const latest = useRef({ paused, onSave, onCreate });
-  latest.current = { paused, onSave, onCreate };
+  const latest = useRef({ paused, onCreate });
+  latest.current = { paused, onCreate };
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
       if (latest.current.paused || !isScreenShown(rootRef.current)) return;
-      if (event.key === 'Enter' && event.ctrlKey) {
-        event.preventDefault();
-        event.stopPropagation();
-        latest.current.onSave();
-        return;
-      }
       if (event.key === 'F2' || event.code === 'F2') {
         const input = dateRef.current;
         if (!input) return;

@@ -1,3 +1,4 @@
+import { mayLeave } from '../entry/unsavedChanges';
 import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
 import type { DateRange } from '../dates';
 import { canOpen } from '../menu/gates';
@@ -187,7 +188,7 @@ export function Dashboard({
         setMenuOpen(false);
         return;
       case 'hideSalesTabs':
-        dispatchTabs({ kind: 'hide' });
+        if (mayLeave()) dispatchTabs({ kind: 'hide' });
         return;
       case 'leaveFullScreen':
         leaveFullScreen();

@@ -1,3 +1,4 @@
+import { mayLeave } from '../entry/unsavedChanges';
 import { BACK, DASHBOARD } from '../navigator/stack';
 import { moduleComponent } from '../navigator/ScreenView';
 import type { Hub, PrintData, SetScreen } from '../navigator/screenTypes';
@@ -24,7 +25,10 @@ export interface SalesTabsViewProps {
 export function SalesTabsView({ state, onActivate, onClose, onAdd, onHide, setScreen, settings, activeHub, setPrintData }: SalesTabsViewProps) {
   const InvoiceEntry = moduleComponent('InvoiceEntry');
   const entrySetScreen: SetScreen = (name, vchNo, party) => {
-    if (name === BACK || name === DASHBOARD) onHide();
+    if (name === BACK || name === DASHBOARD) {
+      // Hiding the tabs ends their entries.
+      if (mayLeave()) onHide();
+    }
     else setScreen(name, vchNo, party);
   };
   return (

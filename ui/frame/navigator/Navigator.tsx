@@ -1,4 +1,5 @@
-import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
+import { mayLeave } from '../entry/unsavedChanges';
 import { LanPanel } from '../LanPanel';
 import { StatusFrame } from '../StatusFrame';
 import { LoginPage } from '../login/LoginPage';
@@ -10,7 +11,7 @@ import { useGlobalRange } from './globalRange';
 import { catalogueCompanyId, PublicCatalogue } from './PublicCatalogue';
 import { ScreenView } from './ScreenView';
 import type { ActiveCompany, Hub, NavigatorProps, PrintData, SetScreen } from './screenTypes';
-import { BACK, currentScreen, INITIAL_STACK_STATE, stackReducer, type VchRef } from './stack';
+import { applySetScreen, BACK, currentScreen, INITIAL_STACK_STATE, stackReducer, type VchRef } from './stack';
 import { CreationProfile } from './CreationProfile';
 import { useGlobalKeyboard } from './useGlobalKeyboard';
 import { useSessionCheck } from './useSessionCheck';
@@ -22,6 +23,8 @@ import { useSessionCheck } from './useSessionCheck';
  */
 export function Navigator({ pathname = window.location.pathname }: { pathname?: string }) {
   const [stackState, dispatch] = useReducer(stackReducer, INITIAL_STACK_STATE);
+  const stackNow = useRef(stackState);
+  stackNow.current = stackState;
   const [activeCompany, setActiveCompanyState] = useState<ActiveCompany | null>(null);
   const [loggedIn, setLoggedIn] = useState(false);
   const [userRole, setUserRole] = useState('');
@@ -37,6 +40,12 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
   useEffect(() => applyDarkMode(settings.darkMode === true), [settings.darkMode]);
 
   const setScreen = useCallback<SetScreen>((name, vchNo = null, party = null) => {
+    // Leaving an entry screen (another screen, or the same one for another
+    // voucher) throws away what was typed there: the user is asked first.
+    const before = stackNow.current;
+    const after = applySetScreen(before, name, vchNo as VchRef, party);
+    const leaves = currentScreen(after) !== currentScreen(before) || after.editVchNo !== before.editVchNo;
+    if (leaves && !mayLeave()) return;
     // The dashboard reads this when it is created and opens its menu: coming
     // back with Back lands where the user chose the last screen from.
     if (name === BACK) writeSession(OPEN_MENU_ON_BACK_KEY, 'true');

@@ -3,6 +3,8 @@ import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import { datePart, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { isVoucherNumberReadOnly, proposeVoucherNumber, MANUAL, type NumberedVoucherType } from '../../frame/numbering';
+import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
+import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import { apiFetch } from '../../frame/request';
 import { FormField } from '../../frame/widgets/FormField';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
@@ -214,6 +216,10 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const [home, setHome] = useState<HomeState>(HOME_STATE);
   const saving = useRef(false);
   const form = useRef<HTMLFormElement>(null);
+  const root = useRef<HTMLElement>(null);
+  // The save button and Ctrl+Enter both let the browser ask for both accounts and the amount first.
+  const submitRef = useRef<() => void>(() => undefined);
+  const entry = useEntryScreen({ rootRef: root, startKey: `${defaultVchType}|${editVchNo}`, onSave: () => submitRef.current(), paused: dialog !== 'none' });
 
   const record = useMemo(() => records.find((r) => r.name === typeName) ?? null, [records, typeName]);
   const kind = voucherKind(typeName, record);
@@ -425,6 +431,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
         }),
       );
       if (answer?.success === true) {
+        entry.markClean();
         const word = altering ? 'Updated' : 'Saved';
         if (record?.print_after_save === 'Yes') {
           window.alert(`✅ ${typeName} ${word} Successfully!\nOpening Print...`);
@@ -493,6 +500,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
       );
       if (answer?.success === true) {
         window.alert('🗑️ Voucher Deleted Successfully!');
+        entry.markClean();
         setScreen('Dashboard');
       } else window.alert(`❌ Delete Failed: ${String(answer?.message ?? '')}`);
     } catch {
@@ -520,6 +528,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
       );
       if (answer?.success === true) {
         window.alert(`🚫 ${String(answer.message ?? '')}`);
+        entry.markClean();
         setScreen('Dashboard');
       } else window.alert(`❌ Cancel Failed: ${String(answer?.message ?? '')}`);
     } catch {
@@ -529,11 +538,16 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
     }
   };
 
+  submitRef.current = () => {
+    if (form.current?.reportValidity() === false) return;
+    void save();
+  };
+
   const choices = typeChoices(records);
   const showChoices = choices.some((c) => c.name === typeName) ? choices : [{ name: typeName, parent_type: typeName }, ...choices];
 
   return (
-    <main className="screen acc-voucher" aria-label={props.screenName}>
+    <main ref={root} className="screen acc-voucher" aria-label={props.screenName}>
       <ScreenHeader title="📝 Accounting Voucher" onBack={() => setScreen('Back')}>
         {isTradingKind(kind) && (
           <div className="acc-mode">
@@ -745,17 +759,8 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
           <button type="button" className="btn btn-secondary" onClick={() => setScreen('Back')}>
             Cancel / Esc
           </button>
-          <button
-            type="button"
-            className="btn btn-primary"
-            disabled={busy}
-            onClick={() => {
-              // The browser asks for both accounts and the amount first.
-              if (form.current?.reportValidity() === false) return;
-              void save();
-            }}
-          >
-            {busy ? '⏳ Saving...' : altering ? '💾 Update' : '💾 Save'}
+          <button type="button" className="btn btn-primary" disabled={busy} aria-keyshortcuts={SAVE_KEY_SHORTCUT} onClick={() => submitRef.current()}>
+            {busy ? '⏳ Saving...' : altering ? '💾 Update' : '💾 Save'} <SaveKeyHint />
           </button>
         </div>
       </form>

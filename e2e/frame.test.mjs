@@ -1,0 +1,234 @@
+// What every screen shares, in Chromium against the real server: leaving an
+// entry screen with unsaved work asks first; Ctrl+Enter saves on every entry
+// screen and the save button says so; the LAN corner covers nothing; dates
+// read day first, in the tables and in the date fields.
+import assert from 'node:assert/strict';
+import { describe, it } from 'node:test';
+import { startAccountingServer } from './support/accountingServer.mjs';
+import { api } from './support/api.mjs';
+import { keepScreenshot, newPage } from './support/browser.mjs';
+import { watchDialogs } from './support/dialogs.mjs';
+import { AccountingVoucherPage } from './support/pages/accountingVoucherPage.mjs';
+import { HomePage } from './support/pages/homePage.mjs';
+import { InvoicePage } from './support/pages/invoicePage.mjs';
+import { LoginPage } from './support/pages/loginPage.mjs';
+import { SERVER_PORT } from './support/paths.mjs';
+import { browserSuite } from './support/suite.mjs';
+
+const OWNER = { username: 'owner', password: 'Owner-pass-1' };
+const DISCARD = 'Discard this unsaved voucher?';
+
+function isoDay(date) {
+  return `${date.getFullYear()}-${String(date.getMonth() + 1).padStart(2, '0')}-${String(date.getDate()).padStart(2, '0')}`;
+}
+
+async function serverCall(method, path, token, body) {
+  const response = await fetch(`http://127.0.0.1:${SERVER_PORT}${path}`, {
+    method,
+    headers: { Authorization: `Bearer ${token}`, ...(body === undefined ? {} : { 'Content-Type': 'application/json' }) },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  assert.equal(answer.success, true, `${path}: ${answer.message}`);
+  return answer;
+}
+
+/**
+ * The controls (and labels) of the shown screen whose middle is hidden under
+ * something outside the screen's own row: the status bar with the LAN corner.
+ */
+function coveredControls(page) {
+  return page.evaluate(() => {
+    const screen = document.querySelector('.app-screen') ?? document.getElementById('root');
+    const covered = [];
+    for (const element of screen.querySelectorAll('button, input, select, textarea, label, h1, h2, th, .dash-card-label, .field-label')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || box.height === 0) continue;
+      const x = box.left + box.width / 2;
+      const y = box.top + box.height / 2;
+      if (x < 0 || y < 0 || x >= window.innerWidth || y >= window.innerHeight) continue;
+      const top = document.elementFromPoint(x, y);
+      if (top && !screen.contains(top) && top.closest('.lan-corner, .status-bar')) {
+        covered.push(element.getAttribute('aria-label') || element.textContent.trim().slice(0, 40));
+      }
+    }
+    return covered;
+  });
+}
+
+/** The order of a date field's day, month and year as the browser draws them. */
+async function dateFieldOrder(page, selector) {
+  const cdp = await page.context().newCDPSession(page);
+  const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+  const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+  const { node } = await cdp.send('DOM.describeNode', { nodeId });
+  const { nodes } = await cdp.send('Accessibility.getPartialAXTree', { backendNodeId: node.backendNodeId, fetchRelatives: false });
+  const all = (await cdp.send('Accessibility.getFullAXTree')).nodes;
+  const byId = new Map(all.map((entry) => [entry.nodeId, entry]));
+  const order = [];
+  const walk = (entry) => {
+    if (entry.role?.value === 'spinbutton') order.push(entry.name?.value);
+    for (const child of entry.childIds ?? []) if (byId.has(child)) walk(byId.get(child));
+  };
+  walk(byId.get(nodes[0].nodeId) ?? nodes[0]);
+  await cdp.detach();
+  return order;
+}
+
+describe('frame: leaving, saving, layout and dates', { timeout: 600_000 }, () => {
+  const suite = browserSuite();
+  const { cleanups } = suite;
+
+  async function books() {
+    const server = await startAccountingServer();
+    cleanups.push(() => server.stop());
+    const companyName = 'Shree Ganesh Stores';
+    const { companyId } = await api.createCompany({ company_name: companyName, admin_username: OWNER.username, admin_password: OWNER.password });
+    const token = await api.login(OWNER.username, OWNER.password, companyId);
+    const ledger = (fields) => serverCall('POST', '/api/ledgers', token, { company_id: companyId, ...fields });
+    const party = await ledger({ ledger_name: 'Ramesh Traders', group_name: 'Sundry Debtors', state: 'Madhya Pradesh' });
+    await ledger({ ledger_name: 'State Bank', group_name: 'Bank Accounts' });
+    return { companyName, companyId, token, partyId: party.data?.ledger_id ?? party.ledger_id };
+  }
+
+  async function loggedIn(companyName, viewport) {
+    const { context, page, pageErrors } = await newPage(suite.browser);
+    cleanups.push(async () => {
+      await context.close();
+      assert.deepEqual(pageErrors, [], 'the page threw');
+    });
+    if (viewport) await page.setViewportSize(viewport);
+    const dialogs = watchDialogs(page);
+    await new LoginPage(page).open();
+    await new LoginPage(page).login(companyName, OWNER.username, OWNER.password);
+    const home = new HomePage(page);
+    await home.waitFor();
+    return { page, dialogs, home };
+  }
+
+  it('asks before Escape throws away a typed voucher, and only then', async () => {
+    const { companyName } = await books();
+    const { page, dialogs, home } = await loggedIn(companyName);
+
+    // Untouched: Escape leaves without a word.
+    await page.keyboard.press('F6');
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.waitFor();
+    await page.keyboard.press('Escape');
+    await home.waitFor();
+    assert.equal(dialogs.seen.length, 0);
+
+    // Typed into: Escape asks; "Cancel" keeps the voucher as it was.
+    await page.keyboard.press('F6');
+    await voucher.waitFor();
+    await voucher.amount.fill('250');
+    dialogs.answerConfirm(false);
+    await page.keyboard.press('Escape');
+    await dialogs.waitFor(1);
+    assert.deepEqual(dialogs.seen[0], { type: 'confirm', message: DISCARD });
+    assert.equal(await home.currentScreen(), 'Receipt');
+    assert.equal(await voucher.amount.inputValue(), '250');
+    // The screen's own Cancel button asks the same.
+    await voucher.button('Cancel / Esc').click();
+    await dialogs.waitFor(2);
+    assert.equal(await home.currentScreen(), 'Receipt');
+    // "OK" discards it.
+    dialogs.answerConfirm(true);
+    await page.keyboard.press('Escape');
+    await home.waitFor();
+    assert.equal(dialogs.seen.length, 3);
+
+    // The invoice screen, through another key that leaves it (F9: Purchase).
+    await page.keyboard.press('F8');
+    const sales = new InvoicePage(page, 'Sales');
+    await sales.waitFor();
+    await sales.partyField().fill('Ramesh');
+    dialogs.answerConfirm(false);
+    await page.keyboard.press('F9');
+    await dialogs.waitFor(4);
+    assert.equal(dialogs.seen[3].message, DISCARD);
+    assert.equal(await home.currentScreen(), 'Sales');
+    assert.equal(await sales.partyField().inputValue(), 'Ramesh');
+  });
+
+  it('saves a receipt and an invoice with Ctrl+Enter, and their save buttons show the key', async () => {
+    const { companyName, token, partyId } = await books();
+    const { page, dialogs, home } = await loggedIn(companyName);
+
+    await page.keyboard.press('F6');
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.waitFor();
+    const save = voucher.button('💾 Save');
+    assert.match(await save.innerText(), /Ctrl\+Enter/);
+    assert.equal(await save.getAttribute('aria-keyshortcuts'), 'Control+Enter');
+    await voucher.choose(voucher.firstAccount(), 'State Bank');
+    await voucher.choose(voucher.secondAccount(), 'Ramesh');
+    await voucher.amount.fill('300');
+    await voucher.narration.click();
+    await page.keyboard.press('Control+Enter');
+    assert.equal(await dialogs.waitFor(1), '✅ Receipt Saved Successfully!');
+    const statement = await serverCall('GET', `/api/ledgers/pending-bills/${partyId}`, token);
+    assert.ok(Array.isArray(statement.data));
+    // Saved work is no unsaved work: Escape leaves without asking.
+    await page.keyboard.press('Escape');
+    await home.waitFor();
+    assert.equal(dialogs.seen.length, 1);
+
+    await page.keyboard.press('F8');
+    const sales = new InvoicePage(page, 'Sales');
+    await sales.waitFor();
+    assert.match(await sales.root.locator('button.inv-save').innerText(), /Ctrl\+Enter/);
+    await keepScreenshot(page, 'frame-save-key');
+  });
+
+  it('lets the LAN corner cover no control of the invoice screen or the dashboard at 1280x800', async () => {
+    const { companyName } = await books();
+    const { page, home } = await loggedIn(companyName, { width: 1280, height: 800 });
+    await page.locator('.lan-toggle').waitFor();
+    assert.deepEqual(await coveredControls(page), [], 'on the dashboard');
+
+    await page.keyboard.press('F8');
+    const sales = new InvoicePage(page, 'Sales');
+    await sales.waitFor();
+    const save = sales.root.locator('button.inv-save');
+    await save.scrollIntoViewIfNeeded();
+    assert.deepEqual(await coveredControls(page), [], 'on the invoice');
+    // The save button itself answers a click at its middle.
+    const box = await save.boundingBox();
+    const hit = await page.evaluate(([x, y]) => document.elementFromPoint(x, y)?.closest('button')?.className ?? '', [box.x + box.width / 2, box.y + box.height / 2]);
+    assert.match(hit, /inv-save/);
+    await keepScreenshot(page, 'frame-status-bar-invoice');
+    await page.keyboard.press('Escape');
+    await home.waitFor();
+  });
+
+  it('writes dates day first: the recent vouchers, the day book and the date fields', async () => {
+    const { companyName, companyId, token, partyId } = await books();
+    const today = isoDay(new Date());
+    const [year, month, day] = today.split('-');
+    const shown = `${day}-${month}-${year}`;
+    const bank = (await serverCall('GET', `/api/ledgers/all/${companyId}`, token)).data.find((l) => l.ledger_name === 'State Bank');
+    await serverCall('POST', '/api/voucher/universal', token, {
+      company_id: companyId, hub_id: 1, voucher_date: today, voucher_type: 'Receipt', vch_no: '',
+      debit_ledger_id: String(bank.ledger_id), credit_ledger_id: String(partyId), amount: 500, taxable_amount: 500,
+      narration: '', bill_references: [], is_optional: false, is_post_dated: false,
+    });
+
+    const { page, home } = await loggedIn(companyName);
+    const recent = home.home.locator('table').filter({ hasText: 'Vch Type' }).locator('tbody tr').first();
+    await recent.waitFor();
+    assert.equal((await recent.locator('td').first().innerText()).trim(), shown);
+
+    await page.keyboard.press('KeyD');
+    const daybookDate = page.locator('main[aria-label="DaybookReport"] tbody td.mono').first();
+    await daybookDate.waitFor();
+    assert.equal((await daybookDate.innerText()).trim(), shown);
+    await page.keyboard.press('Escape');
+    await home.waitFor();
+
+    await page.keyboard.press('F6');
+    await new AccountingVoucherPage(page).waitFor();
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en-IN');
+    assert.deepEqual(await dateFieldOrder(page, '#acc-date'), ['Day', 'Month', 'Year']);
+  });
+});
