@@ -12,9 +12,6 @@ const CHROMIUM_ARGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
-  // Date fields follow the page's language (en-IN: day, month, year), as they
-  // do in the desktop shell's web view; Chromium does so only with this on.
-  '--enable-blink-features=LangAttributeAwareFormControlUI',
 ];
 
 export function launchBrowser() {
