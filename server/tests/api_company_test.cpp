@@ -51,7 +51,6 @@ TEST_F(Companies, CreationBuildsTheWholeCompanyAndShowsThePinOnce) {
   const std::string message = body["message"];
   ASSERT_TRUE(std::regex_search(message, pin, std::regex("recovery PIN is ([0-9]{6})"))) << message;
   EXPECT_NE(message.find("shown only once"), std::string::npos);
-  EXPECT_EQ(body["data"]["recovery_pin"], pin[1].str());
   // Only the hash is kept: the PIN's digits appear nowhere in the file.
   EXPECT_EQ(readBytes(data_dir_ / "Company_1.db").find(pin[1].str()), std::string::npos);
 

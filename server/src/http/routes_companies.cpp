@@ -27,9 +27,7 @@ std::vector<Route> companyRoutes(app::Services& services) {
            return ok({{"company_id", *id}}, "Company details saved.");
          }
          const auto created = services.company.create(request.body(), now);
-         // The PIN travels once, on its own as well, so the page can show it
-         // in a dialog with a copy button instead of reading it out of a sentence.
-         return ok({{"company_id", created.company_id}, {"recovery_pin", created.recovery_pin}},
+         return ok({{"company_id", created.company_id}},
                    "Company created. Your recovery PIN is " + created.recovery_pin +
                        " \u2014 note it down; it is shown only once. You need it to reset a forgotten password.");
        },
