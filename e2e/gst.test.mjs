@@ -115,7 +115,7 @@ describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
     assert.deepEqual((await gst.sectionFigures('B2CS'))[0], '-');
     assert.deepEqual(await gst.documentNumbers(), [firstSale, secondSale]);
     const firstRow = await gst.documentRow(firstSale).locator('td').allInnerTexts();
-    assert.deepEqual(firstRow, ['5/6/2025', firstSale, BUYER.name, BUYER.gstin, '1,000.00', '180.00', '0.00', '0.00', '1,180.00']);
+    assert.deepEqual(firstRow, ['05-06-2025', firstSale, BUYER.name, BUYER.gstin, '1,000.00', '180.00', '0.00', '0.00', '1,180.00']);
     await keepScreenshot(page, 'gst-gstr1');
 
     // The invoice opens with its number; Escape comes back to the same month.

@@ -194,7 +194,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     assert.match(sheet, /GSTIN\/UIN: 23AAKFN1234M1Z8/);
     assert.match(sheet, /E-Way Bill No: 331009876543/);
     const [year, month, day] = today().split('-');
-    assert.match(sheet, new RegExp(`Invoice No\\.\\s*${vchNo.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\s*Dated\\s*${Number(day)}/${Number(month)}/${year}`));
+    assert.match(sheet, new RegExp(`Invoice No\\.\\s*${vchNo.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\s*Dated\\s*${day}-${month}-${year}`));
     assert.match(sheet, /Bank Name: State Bank of India/);
     assert.doesNotMatch(sheet, /Auto-System-Entry/);
 

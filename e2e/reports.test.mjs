@@ -151,7 +151,7 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     const file = await daybook.exportCsv();
     assert.match(file.name, /^Tavrello_Daybook_\d+\.csv$/);
     const lines = csvLines(file.text);
-    assert.equal(lines[0], 'DAYBOOK REPORT (1/4/2025 to 30/4/2025)');
+    assert.equal(lines[0], 'DAYBOOK REPORT (01-04-2025 to 30-04-2025)');
     assert.equal(lines[2], 'Date,Vch No.,Vch Type,Particulars,Inward (Rs),Outward (Rs),Running Balance');
     assert.match(lines[3], /^"2025-04-05","S\/001","Sales",/);
     assert.match(lines[4], /^"2025-04-10","R\/001","Receipt",/);
@@ -162,7 +162,7 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(await daybook.printCalls(), 1);
     const printed = await daybook.printedText();
     assert.match(printed, /Daybook Report/);
-    assert.match(printed, /Period: 1\/4\/2025 to 30\/4\/2025/);
+    assert.match(printed, /Period: 01-04-2025 to 30-04-2025/);
 
     // A sale opens its entry screen; Escape comes back to the same month.
     await daybook.detailed.line('S/001').click();
@@ -201,19 +201,19 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(file.name, 'Tavrello_Ledger_Verma Agencies.csv');
     const exported = csvLines(file.text);
     assert.deepEqual(exported.slice(0, 3), [
-      'LEDGER STATEMENT - Verma Agencies (1/4/2025 to 31/3/2026)',
+      'LEDGER STATEMENT - Verma Agencies (01-04-2025 to 31-03-2026)',
       '',
       'Date,Particulars,Vch Type,Vch No.,Debit (Rs),Credit (Rs),Balance',
     ]);
     assert.equal(exported[3], '"-","Opening Balance","-","-",5000,0,"5,000.00 Dr"');
-    assert.equal(exported[4], '"5/4/2025","Sales Account","Sales","S/001",10000,0,"15,000.00 Dr"');
+    assert.equal(exported[4], '"05-04-2025","Sales Account","Sales","S/001",10000,0,"15,000.00 Dr"');
     assert.equal(exported.at(-2), ',,GRAND TOTAL,,15000,4500,"10,500.00 Dr"');
     await ledger.button('🖨️ Print').click();
     assert.equal(await ledger.printCalls(), 1);
     const letterhead = await ledger.printedText();
     assert.match(letterhead, new RegExp(COMPANY));
     assert.match(letterhead, /GSTIN\/UIN: -/);
-    assert.match(letterhead, /1-Apr-25 to 31-Mar-26/);
+    assert.match(letterhead, /01-04-2025 to 31-03-2026/);
 
     // The receipt's counter-account opens the cash statement; Back returns to the party.
     await ledger.detailed.line('R/001').getByRole('button', { name: 'Cash' }).click();

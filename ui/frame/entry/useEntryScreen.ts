@@ -56,12 +56,12 @@ export function useEntryScreen({
       if (target?.closest(`[${APART_FROM_ENTRY}]`)) return;
       dirty.current = true;
     };
+    // Only "input": every edit, pick and tick fires it at once, while "change"
+    // also fires late, when a field the screen has since reset loses the focus.
     root.addEventListener('input', onEdit, true);
-    root.addEventListener('change', onEdit, true);
     const unregister = registerUnsavedGuard({ isDirty: () => dirty.current });
     return () => {
       root.removeEventListener('input', onEdit, true);
-      root.removeEventListener('change', onEdit, true);
       unregister();
     };
   }, [rootRef]);
