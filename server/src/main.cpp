@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstdio>
 #include <iostream>

@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 

@@ -2,6 +2,7 @@
 // their schedule, this PC's LAN address, the public catalogue, and the
 // support console. Every call that changes something is the Admin's.
 
+#include "app/user_error.hpp"
 #include "domain/lan_address.hpp"
 #include "http/json_body.hpp"
 #include "http/routes.hpp"
