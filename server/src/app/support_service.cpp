@@ -71,13 +71,11 @@ SupportService::Outcome SupportService::repair(std::int64_t company_id, const Se
   const auto company = openCompany(databases_, company_id);
   const std::string backup = backups_.backupNow(company_id, now);
   const auto before_bytes = fileBytes(company->path());
-  auto problems = company->withWriterAlone([](store::Database& db) {
-    auto found = store::integrityProblems(db);
-    store::rebuildIndexesAndCompact(db);
-    // REINDEX mends damaged indexes; what it could not mend shows again.
-    if (!found.empty()) found = store::integrityProblems(db);
-    return found;
-  });
+  const auto check = [&] { return company->withReader([](store::Database& db) { return store::integrityProblems(db); }); };
+  auto problems = check();
+  store::rebuildIndexesAndCompact(company->path());
+  // REINDEX mends damaged indexes; what it could not mend shows again.
+  if (!problems.empty()) problems = check();
   const auto after_bytes = fileBytes(company->path());
   Outcome outcome;
   outcome.healthy = problems.empty();

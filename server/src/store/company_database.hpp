@@ -46,14 +46,6 @@ class CompanyDatabase {
     }
   }
 
-  // Runs fn(Database&) on the writer connection with no transaction open,
-  // for statements SQLite refuses inside one (VACUUM). Saves wait for it.
-  template <class Fn>
-  auto withWriterAlone(Fn&& fn) -> std::invoke_result_t<Fn, Database&> {
-    std::lock_guard lock(writer_mutex_);
-    return fn(writer_);
-  }
-
   // Runs fn(Database&) on a reader connection inside one read transaction,
   // so every query of fn sees the same snapshot of the books.
   template <class Fn>

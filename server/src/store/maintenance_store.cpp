@@ -1,5 +1,7 @@
 #include "store/maintenance_store.hpp"
 
+#include "store/company_database.hpp"
+
 namespace tavrello::store {
 namespace {
 
@@ -65,7 +67,8 @@ std::vector<std::string> integrityProblems(Database& db) {
   return problems;
 }
 
-void rebuildIndexesAndCompact(Database& db) {
+void rebuildIndexesAndCompact(const std::filesystem::path& company_file) {
+  Database db = openCompanyConnection(company_file, OpenMode::ReadWrite);
   db.exec("REINDEX");
   db.exec("VACUUM");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ RecordCounts recordCounts(Database& db);
 // What PRAGMA integrity_check reports; empty when it says "ok".
 std::vector<std::string> integrityProblems(Database& db);
 
-// REINDEX and VACUUM. VACUUM cannot run inside a transaction: call this on
-// a connection with none open (CompanyDatabase::withWriterAlone).
-void rebuildIndexesAndCompact(Database& db);
+// REINDEX and VACUUM on a connection of its own: VACUUM cannot run inside
+// a transaction, which every pooled connection is used in. Saves that
+// arrive meanwhile wait on the busy timeout. Throws StoreError.
+void rebuildIndexesAndCompact(const std::filesystem::path& company_file);
 
 // Rows that belong to a voucher which no longer exists. Foreign keys keep
 // them from arising while the program writes; a file edited by other tools
