@@ -70,29 +70,29 @@ describe('administration', { timeout: TEST_LIMIT_MS * 3 }, () => {
   }
 
   async function menuEntries(dashboard) {
-    await dashboard.openMenu();
+    // Back from a screen opened in the menu reopens the menu.
+    if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
     const entries = await dashboard.menuEntries();
     await dashboard.closeMenu();
     return entries;
   }
 
-  it('switches change the menus, a locked day refuses a sale, Backup Now writes a file', { timeout: TEST_LIMIT_MS }, async () => {
+  it('a locked day refuses a sale, Backup Now writes a file, switches change the menus', { timeout: TEST_LIMIT_MS }, async () => {
     const { page, dialogs, server } = await loggedIn('Admin Features');
     const dashboard = new DashboardPage(page);
-    const before = await menuEntries(dashboard);
-    assert.ok(!before.includes('📍 Hubs / Branches') && !before.includes('🏷️ Price List Manager'), before.join(', '));
-
-    await dashboard.openMenu();
-    await dashboard.chooseEntry('⚙️ Settings & Backup');
     const settings = new SettingsPage(page);
-    await settings.waitFor();
-    await settings.toggle('Enable Multi-Branch / Hubs');
-    await settings.toggle('Enable Price Levels');
-    await settings.section('Edit Price Level Categories').waitFor();
-    assert.equal(await settings.isOn('Enable Multi-Branch / Hubs'), true);
-    await keepScreenshot(page, 'settings-switched');
+    const openSettings = async () => {
+      if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
+      await dashboard.chooseEntry('⚙️ Settings & Backup');
+      await settings.waitFor();
+    };
+    const backToDashboard = async () => {
+      await settings.root.getByRole('button', { name: /← Back/ }).click();
+      await dashboard.waitFor();
+    };
 
     // Lock the books up to today: a sale of today is now on a locked day.
+    await openSettings();
     await settings.lockDateField().fill(localToday());
     let seen = dialogs.seen.length;
     await settings.button('🔒 Lock Data Now').click();
@@ -105,12 +105,8 @@ describe('administration', { timeout: TEST_LIMIT_MS * 3 }, () => {
     const files = await readdir(join(server.dataDir, 'backups'));
     assert.equal(files.filter((name) => name.endsWith('.tav')).length, 1, files.join(', '));
     assert.ok(backupMessage.includes(files.find((name) => name.endsWith('.tav'))));
-
-    await settings.root.getByRole('button', { name: /← Back/ }).click();
-    await dashboard.waitFor();
-    const after = await menuEntries(dashboard);
-    assert.ok(after.includes('📍 Hubs / Branches'), after.join(', '));
-    assert.ok(after.includes('🏷️ Price List Manager'), after.join(', '));
+    await backToDashboard();
+    if (await dashboard.menu.isVisible()) await dashboard.closeMenu();
 
     await page.keyboard.press('F8');
     const invoice = new InvoicePage(page, 'Sales');
@@ -123,6 +119,21 @@ describe('administration', { timeout: TEST_LIMIT_MS * 3 }, () => {
     await invoice.saveByKeyboard();
     const refusal = await dialogs.waitFor(seen + 1);
     assert.match(refusal, /locked up to/, refusal);
+    await page.keyboard.press('Escape');
+    await dashboard.waitFor();
+
+    const before = await menuEntries(dashboard);
+    assert.ok(!before.includes('📍 Hubs / Branches') && !before.includes('🏷️ Price List Manager'), before.join(', '));
+    await openSettings();
+    await settings.toggle('Enable Multi-Branch / Hubs');
+    await settings.toggle('Enable Price Levels');
+    await settings.section('Edit Price Level Categories').waitFor();
+    assert.equal(await settings.isOn('Enable Multi-Branch / Hubs'), true);
+    await keepScreenshot(page, 'settings-switched');
+    await backToDashboard();
+    const after = await menuEntries(dashboard);
+    assert.ok(after.includes('📍 Hubs / Branches'), after.join(', '));
+    assert.ok(after.includes('🏷️ Price List Manager'), after.join(', '));
   });
 
   it('a staff user with Sales and Day Book sees only those', { timeout: TEST_LIMIT_MS }, async () => {
@@ -150,6 +161,7 @@ describe('administration', { timeout: TEST_LIMIT_MS * 3 }, () => {
 
     await page.keyboard.press('Escape');
     await dashboard.waitFor();
+    if (await dashboard.menu.isVisible()) await dashboard.closeMenu();
     await dashboard.logout();
     await login.login('Staff Rights', 'ravi', 'Ravi-pass-1');
     await dashboard.waitFor();

@@ -109,6 +109,7 @@ export function UserMaster({ setScreen, userRole }: ScreenModuleProps) {
           <Field label="Access Role">
             <select
               className="input"
+              aria-label="Access Role"
               value={form.role}
               onChange={(event) => setForm({ ...form, role: event.target.value === 'Admin' ? 'Admin' : 'Staff' })}
             >
