@@ -653,7 +653,7 @@ TEST_F(Accounting, AnUpdateCannotChangeHowAVoucherWasEntered) {
     body.update(extra);
     return body;
   };
-  const auto invoice_answer = call("POST", "/api/vouchers/sales", item_sale({}));
+  const auto invoice_answer = call("POST", "/api/vouchers/sales", item_sale(json::object()));
   ASSERT_EQ(invoice_answer["success"], true) << invoice_answer.dump();
   // Whatever a body says, how it was entered is the server's record.
   const auto claimed = call("POST", "/api/vouchers/sales", item_sale({{"entry_mode", "accounting"}}));
