@@ -295,7 +295,7 @@ class Gst : public MastersApiTest {
     createLedger({{"ledger_name", "Dubai Importer"}, {"group_name", "Sundry Debtors"}, {"country", "UAE"},
                   {"state", "Dubai"}});
     createLedger({{"ledger_name", "MP Supplier"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"},
-                  {"gstin", "23AAACM1111A1Z5"}, {"registration_type", "Regular"}});
+                  {"gstin", "23AAACM1111A1ZO"}, {"registration_type", "Regular"}});
     createLedger({{"ledger_name", "Transporter"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"}});
     createLedger({{"ledger_name", "Transport RCM"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 5}});
     createLedger({{"ledger_name", "Service Income"}, {"group_name", "Sales Accounts"}, {"gst_rate", 18},

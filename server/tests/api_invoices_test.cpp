@@ -340,6 +340,52 @@ TEST_F(InvoicesApiTest, NumbersAreNotReused) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM vouchers"), 2);
 }
 
+// Numbers are unique within a type and period across every branch, so the
+// day book the entry screens number from is read without a hub: it holds
+// the other branches' numbers too, and the proposal it gives is free.
+TEST_F(InvoicesApiTest, NumbersAreSharedByEveryBranch) {
+  const auto hub = call("POST", "/api/hubs", {{"hub_name", "Ujjain Branch"}, {"hub_type", "Branch / Main Store"}});
+  ASSERT_EQ(hub["success"], true) << hub.dump();
+  const auto ujjain = hub["data"]["hub_id"].get<std::int64_t>();
+  const auto line = json::array({goodsLine("Item A", 1, 100, 0, 18)});
+  ASSERT_EQ(save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "001"}, {"hub_id", 1}}))["success"], true);
+
+  const auto daybook = call("GET", "/api/reports/daybook?company_id=1&from=2025-04-01&to=2026-03-31&t=1");
+  ASSERT_EQ(daybook["success"], true) << daybook.dump();
+  std::vector<std::string> numbers;
+  for (const auto& entry : daybook["entries"]) numbers.push_back(entry["vch_no"]);
+  EXPECT_EQ(numbers, std::vector<std::string>{"001"});
+  const auto next = call("GET", "/api/vouchers/next-number?vch_type=Sales&company_id=1&date=2025-05-10");
+  EXPECT_EQ(next["next_vch_no"], "002");
+
+  const auto taken = save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "001"}, {"hub_id", ujjain}}));
+  EXPECT_EQ(taken["success"], false);
+  EXPECT_NE(taken["message"].get<std::string>().find("already exists"), std::string::npos) << taken.dump();
+  const auto proposed = save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "002"}, {"hub_id", ujjain}}));
+  EXPECT_EQ(proposed["success"], true) << proposed.dump();
+  EXPECT_EQ(save(invoice("Sales", "Local Buyer", line, 118, {{"hub_id", ujjain}}))["vch_no"], "003");
+}
+
+// A message names what was wrong without carrying the whole input back.
+TEST_F(InvoicesApiTest, MessagesBoundTheInputTheyRepeat) {
+  const std::string huge(1 << 20, 'x');
+  const std::pair<std::string, json> calls[] = {
+      {"/api/smart/find-hsn", {{"item_name", huge}}},
+      {"/api/vouchers/sales", invoice("Sales", "Local Buyer", json::array({goodsLine(huge, 1, 100, 0, 18)}), 118)},
+      {"/api/vouchers/sales", invoice("Sales", huge, json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118)},
+      {"/api/vouchers/sales", invoice(huge, "Local Buyer", json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118)},
+      {"/api/ledgers", {{"company_id", 1}, {"ledger_name", "Long Group Co"}, {"group_name", huge}}},
+  };
+  for (const auto& [path, body] : calls) {
+    const auto answer = call("POST", path, body);
+    EXPECT_EQ(answer["success"], false) << path;
+    const auto message = answer["message"].get<std::string>();
+    EXPECT_LT(message.size(), 400u) << path;
+    EXPECT_NE(message.find(std::string(60, 'x') + "…"), std::string::npos) << path << ": " << message;
+    EXPECT_EQ(message.find(std::string(61, 'x')), std::string::npos) << path;
+  }
+}
+
 struct RefusalCase {
   std::string name;
   json overrides;

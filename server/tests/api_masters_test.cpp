@@ -13,7 +13,7 @@ TEST_F(Masters, LedgerLifecycleKeepsUnknownFieldsAndAnswersBothBalances) {
                                 {"group_name", "Sundry Debtors"},
                                 {"opening_balance", "2500.50"},
                                 {"balance_type", "Cr"},
-                                {"gstin", "23AAPFU0939F1Z5"},
+                                {"gstin", "23AAPFU0939F1Z3"},
                                 {"shipping_addresses", R"([{"title":"Address 1","gstin":"27AAPFU0939F1ZV"}])"},
                                 {"bill_wise_details", json::array({{{"ref_no", "B-7"}, {"amount", 2500.5}}})},
                                 {"future_field", {{"nested", true}}}});
@@ -82,6 +82,23 @@ TEST_F(Masters, BadLedgerInputIsRefusedAndChangesNothing) {
       {{{"balance_type", "Debit"}}, "The side of the opening balance must be Dr or Cr."},
       {{{"credit_limit", "thirty"}}, "Credit limit must be a number."},
       {{{"gstin", "23AAPFU0939F1Z5X"}}, "GSTIN / UIN can have at most 15 characters."},
+      // A typing mistake that only the check character catches.
+      {{{"gstin", "23AAACB1234F1ZX"}},
+       "GSTIN / UIN '23AAACB1234F1ZX' is not a valid GSTIN: The GSTIN's last character does not match: please "
+       "check it for a typing mistake."},
+      {{{"gstin", "23aaacb1234f1zx"}},
+       "GSTIN / UIN '23aaacb1234f1zx' is not a valid GSTIN: The GSTIN's last character does not match: please "
+       "check it for a typing mistake."},
+      {{{"gstin", "98AAACB1234F1Z6"}},
+       "GSTIN / UIN '98AAACB1234F1Z6' is not a valid GSTIN: The GSTIN does not start with a known state code."},
+      {{{"gstin", "23AAACB1234F1Z"}}, "GSTIN / UIN '23AAACB1234F1Z' is not a valid GSTIN: A GSTIN has exactly 15 "
+                                      "characters."},
+      {{{"consignee_gstin", "27AAPFU0939F1ZW"}},
+       "Consignee GSTIN / UIN '27AAPFU0939F1ZW' is not a valid GSTIN: The GSTIN's last character does not match: "
+       "please check it for a typing mistake."},
+      {{{"shipping_addresses", json::array({{{"title", "Pune"}, {"gstin", "27AAPFU0939F1ZW"}}})}},
+       "GSTIN / UIN of a further address '27AAPFU0939F1ZW' is not a valid GSTIN: The GSTIN's last character does "
+       "not match: please check it for a typing mistake."},
       {{{"pan_no", "AAPFU0939FX"}}, "PAN can have at most 10 characters."},
       {{{"bank_ifsc", "HDFC00012345"}}, "IFSC code can have at most 11 characters."},
       {{{"pincode", "4520011"}}, "Pincode can have at most 6 characters."},

@@ -9,6 +9,7 @@
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
@@ -118,23 +119,23 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
 
   double tax_percent = 0;
   if (readNumber(record, "tax_percent", tax_percent) == NumberRead::Bad || tax_percent < 0 || tax_percent > 100) {
-    refuseInput(label + " (" + line.name + "): the GST rate must be a number from 0 to 100.");
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the GST rate must be a number from 0 to 100.");
   }
   line.tax.gst_rate_centi = scaled(tax_percent, 100);
   line.tax.is_ledger = line.is_ledger;
 
   if (line.is_ledger) {
     const auto ledger_id = store::ledgerIdByName(db, line.name);
-    if (!ledger_id) refuseInput(label + ": there is no ledger named '" + line.name + "'. Create it first.");
+    if (!ledger_id) refuseInput(label + ": there is no ledger named '" + domain::echoed(line.name) + "'. Create it first.");
     line.id = *ledger_id;
     double amount = 0;
     auto read = readNumber(record, "rate", amount);
     if (read == NumberRead::Absent) read = readNumber(record, "total", amount);
     if (read != NumberRead::Ok || std::fabs(amount) > kMaxRate) {
-      refuseInput(label + " (" + line.name + "): the amount must be a number.");
+      refuseInput(label + " (" + domain::echoed(line.name) + "): the amount must be a number.");
     }
     line.tax.amount_paise = scaled(amount, 100);
-    if (line.tax.amount_paise == 0) refuseInput(label + " (" + line.name + "): the amount must not be zero.");
+    if (line.tax.amount_paise == 0) refuseInput(label + " (" + domain::echoed(line.name) + "): the amount must not be zero.");
     const auto rcm = record.find("is_rcm");
     line.tax.is_rcm = rcm != record.end() && ((rcm->is_number() && rcm->get<double>() == 1) ||
                                               (rcm->is_boolean() && rcm->get<bool>()) ||
@@ -143,7 +144,7 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   }
 
   const auto item_id = store::itemIdByName(db, line.name);
-  if (!item_id) refuseInput(label + ": there is no item named '" + line.name + "'. Create it first.");
+  if (!item_id) refuseInput(label + ": there is no item named '" + domain::echoed(line.name) + "'. Create it first.");
   line.id = *item_id;
   const json item = objectOf(store::findItem(db, *item_id)->extra_json);
   line.description = textOf(record, "description");
@@ -153,18 +154,18 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
 
   double qty = 0, rate = 0, discount = 0;
   if (readNumber(record, "qty", qty) != NumberRead::Ok || qty <= 0 || qty > kMaxQuantity) {
-    refuseInput(label + " (" + line.name + "): the quantity must be a number above zero.");
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the quantity must be a number above zero.");
   }
   if (readNumber(record, "rate", rate) == NumberRead::Bad || rate < 0 || rate > kMaxRate) {
-    refuseInput(label + " (" + line.name + "): the rate must be a number, zero or more.");
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the rate must be a number, zero or more.");
   }
   auto discount_read = readNumber(record, "discount_percent", discount);
   if (discount_read == NumberRead::Absent) discount_read = readNumber(record, "discount", discount);
   if (discount_read == NumberRead::Bad || discount < 0 || discount > 100) {
-    refuseInput(label + " (" + line.name + "): the discount must be a percentage from 0 to 100.");
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the discount must be a percentage from 0 to 100.");
   }
   line.tax.qty_milli = scaled(qty, 1000);
-  if (line.tax.qty_milli <= 0) refuseInput(label + " (" + line.name + "): the quantity must be above zero.");
+  if (line.tax.qty_milli <= 0) refuseInput(label + " (" + domain::echoed(line.name) + "): the quantity must be above zero.");
   line.tax.rate_centipaise = scaled(rate, 10000);
   line.tax.discount_centi = scaled(discount, 100);
   return line;
@@ -296,11 +297,11 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
   return company->withWriter([&](store::Database& db) {
     // --- Masters the body names ---
     const auto type = store::findVoucherTypeByName(db, type_name);
-    if (!type) refuseInput("There is no voucher type named '" + type_name + "'.");
+    if (!type) refuseInput("There is no voucher type named '" + domain::echoed(type_name) + "'.");
     auto direction = directionOf(type->parent_type);
     if (!direction) direction = directionOf(type->name);
     if (!direction) {
-      refuseInput("'" + type_name + "' is not an invoice type: use Sales, Purchase, Credit Note, Debit Note, "
+      refuseInput("'" + domain::echoed(type_name) + "' is not an invoice type: use Sales, Purchase, Credit Note, Debit Note, "
                   "Rejection In or Rejection Out, or a type under one of them.");
     }
     const std::string parent = directionOf(type->parent_type) ? type->parent_type : type->name;
@@ -315,7 +316,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       const auto party_name = trimmedText(textOf(body, "party_name"));
       if (party_name.empty()) refuseInput("Party Name is missing!");
       party_id = store::ledgerIdByName(db, party_name);
-      if (!party_id) refuseInput("There is no ledger named '" + party_name + "'. Create the party first.");
+      if (!party_id) refuseInput("There is no ledger named '" + domain::echoed(party_name) + "'. Create the party first.");
     }
     const auto party = *store::findLedger(db, *party_id);
     const json party_record = objectOf(party.extra_json);

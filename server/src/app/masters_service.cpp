@@ -8,6 +8,7 @@
 #include "app/open_company.hpp"
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "store/books_store.hpp"
 #include "store/company_schema.hpp"
@@ -25,7 +26,7 @@ json parsedExtra(const std::string& text) {
 
 [[noreturn]] void refuseDuplicate(std::string_view kind, const std::string& name) {
   throw UserError(UserError::Kind::Conflict,
-                  "A " + std::string(kind) + " named '" + name + "' already exists. Choose another name.");
+                  "A " + std::string(kind) + " named '" + domain::echoed(name) + "' already exists. Choose another name.");
 }
 
 [[noreturn]] void refuseMissing(std::string_view what) {
@@ -92,7 +93,7 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   } else {
     if (group.empty()) refuseInput("Choose the group the ledger is under.");
     const auto found = store::findLedgerGroupByName(db, group);
-    if (!found) refuseInput("There is no ledger group named '" + group + "'. Create the group first.");
+    if (!found) refuseInput("There is no ledger group named '" + domain::echoed(group) + "'. Create the group first.");
     ledger.group_id = found->id;
   }
 
@@ -107,6 +108,13 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   ledger.opening_paise = balance_type == "Cr" ? -opening.value : opening.value;
 
   for (const auto& [field, limit] : kLedgerTextLimits) checkMaxLength(body, field, limit, ledgerCaption(field));
+  // A party abroad may keep its own tax number in the field.
+  const auto country = trimmed(textField(body, "country"));
+  const bool indian = country.empty() || country == "India";
+  if (indian) {
+    checkGstinField(body, "gstin", ledgerCaption("gstin"));
+    checkGstinField(body, "consignee_gstin", ledgerCaption("consignee_gstin"));
+  }
   if (!trimmed(textField(body, "email")).empty() &&
       textField(body, "email").find('@') == std::string::npos) {
     refuseInput("The e-mail address is not valid.");
@@ -125,6 +133,7 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   for (const auto& address : addresses) {
     if (!address.is_object()) refuseInput("Each further mailing address must be a record.");
     checkMaxLength(address, "gstin", 15, "GSTIN / UIN of a further address");
+    if (indian) checkGstinField(address, "gstin", "GSTIN / UIN of a further address");
   }
   extra["shipping_addresses"] = addresses;
   if (body.contains("bill_wise_details")) {
@@ -151,7 +160,7 @@ store::ItemRow itemFromBody(store::Database& db, const json& body, const store::
   auto group = trimmed(textField(body, "item_group"));
   if (group.empty()) group = "Primary";
   const auto found = store::findItemGroupByName(db, group);
-  if (!found) refuseInput("There is no item group named '" + group + "'. Create the group first.");
+  if (!found) refuseInput("There is no item group named '" + domain::echoed(group) + "'. Create the group first.");
   item.group_id = found->id;
 
   json extra = withoutFields(body, {"item_id", "item_name", "item_group", "current_stock"});
@@ -225,7 +234,7 @@ store::VoucherTypeRow voucherTypeFromBody(const json& body, const store::Voucher
   if (type.parent_type.empty()) refuseInput("Name and Voucher Type are mandatory!");
   const bool own_kind = existing && existing->parent_type == type.parent_type;
   if (!own_kind && !oneOf(kParentTypes, type.parent_type)) {
-    refuseInput("'" + type.parent_type + "' is not a type of voucher.");
+    refuseInput("'" + domain::echoed(type.parent_type) + "' is not a type of voucher.");
   }
   const auto method = textField(body, "numbering_method");
   if (!method.empty() && !oneOf(kNumberingMethods, method)) {
@@ -285,7 +294,7 @@ void MastersService::createLedgerGroup(std::int64_t company_id, const Session& s
     std::optional<std::int64_t> parent_id;
     if (!parent_name.empty()) {
       const auto parent = store::findLedgerGroupByName(db, parent_name);
-      if (!parent) refuseInput("There is no ledger group named '" + parent_name + "' to put the group under.");
+      if (!parent) refuseInput("There is no ledger group named '" + domain::echoed(parent_name) + "' to put the group under.");
       parent_id = parent->id;
       group.nature = parent->nature;  // a sub-group is of its parent's nature
     } else {
@@ -383,7 +392,7 @@ void MastersService::createItemGroup(std::int64_t company_id, const Session& ses
     std::optional<std::int64_t> parent_id;
     if (!parent_name.empty()) {
       const auto parent = store::findItemGroupByName(db, parent_name);
-      if (!parent) refuseInput("There is no stock group named '" + parent_name + "' to put the group under.");
+      if (!parent) refuseInput("There is no stock group named '" + domain::echoed(parent_name) + "' to put the group under.");
       parent_id = parent->id;
     }
     store::GroupRow group;

@@ -5,6 +5,7 @@
 
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/group_guess.hpp"
 #include "domain/gstin.hpp"
 #include "platform/builtin_data.hpp"
@@ -30,7 +31,7 @@ nlohmann::json SmartService::findHsn(const std::string& item_name) const {
   const auto* entry = domain::findHsn(hsn_table_, name);
   if (!entry) {
     throw UserError(UserError::Kind::NotFound,
-                    "No HSN code for '" + name + "' in the built-in table; please enter the HSN code and rate.");
+                    "No HSN code for '" + domain::echoed(name) + "' in the built-in table; please enter the HSN code and rate.");
   }
   return {{"hsn_code", entry->code},
           {"gst_rate", entry->gst_rate},

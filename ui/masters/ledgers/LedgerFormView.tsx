@@ -19,6 +19,7 @@ import {
   type LedgerForm,
   type ShippingAddress,
 } from './ledgerRecord';
+import { GstinNote } from '../../frame/widgets/GstinNote';
 import { cityChoices, countryChoices, stateChoices, withCurrent } from './places';
 import { PlaceChoice } from './PlaceChoice';
 
@@ -90,6 +91,8 @@ export function LedgerFormView({
   const group = effectiveGroup(form);
   const party = isPartyGroup(group);
   const country = resolvePlace(form.country, form.custom_country);
+  // The server checks GSTINs of parties in India (a foreign party may keep its own tax number).
+  const indian = country.trim() === '' || country.trim() === 'India';
   const states = stateChoices(country, userStates);
   const groupNames = groups.map((record) => record.group_name);
   const labelOfGroup = (name: string) => {
@@ -348,7 +351,7 @@ export function LedgerFormView({
                 onChange={(event) => setField('consignee_address', event.target.value)}
               />
             </FormField>
-            <FormField label="GSTIN / UIN">
+            <FormField label="GSTIN / UIN" problem={<GstinNote value={form.consignee_gstin} checked={indian} />}>
               <input
                 className="input mono"
                 type="text"
@@ -435,6 +438,7 @@ export function LedgerFormView({
                       value={entry.gstin ?? ''}
                       onChange={(event) => setAddress(index, 'gstin', event.target.value)}
                     />
+                    <GstinNote value={entry.gstin} checked={indian} />
                   </div>
                 </fieldset>
               ))}
@@ -529,6 +533,7 @@ export function LedgerFormView({
           </FormField>
           <FormField
             label="GSTIN / UIN"
+            problem={<GstinNote value={form.gstin} checked={indian} />}
             action={
               <button
                 className="btn btn-tiny"

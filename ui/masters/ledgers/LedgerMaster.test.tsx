@@ -155,7 +155,7 @@ describe('the form', () => {
     expect(document.activeElement).toBe(field('Ledger Name *'));
     type(field('Ledger Name *'), 'Verma Agencies');
     const before = server.requests.length;
-    type(taxField('GSTIN / UIN'), '23aabcv1234k1z5');
+    type(taxField('GSTIN / UIN'), '23aabcv1234k1zl');
     expect(field('PAN Number').value).toBe('AABCV1234K');
     expect(server.requests.length).toBe(before);
     type(field('Opening Bal.'), '2500');
@@ -167,7 +167,7 @@ describe('the form', () => {
     expect(posted).toMatchObject({
       ledger_name: 'Verma Agencies',
       group_name: 'Sundry Debtors',
-      gstin: '23aabcv1234k1z5',
+      gstin: '23aabcv1234k1zl',
       pan_no: 'AABCV1234K',
       opening_balance: 2500,
       balance_type: 'Cr',
@@ -183,6 +183,23 @@ describe('the form', () => {
     expect(server.requests.filter((request) => request.path === '/api/ledgers/all/3')).toHaveLength(2);
     expect(view.text()).toContain('Ledgers: 3/ 3');
     expect(alerts).toEqual([]);
+  });
+
+  it('a GSTIN with a wrong check character is named as the user types; a foreign party is not held to it', async () => {
+    serve();
+    await open();
+    await click(button(view.container, '+ Create Ledger'));
+    const problems = () => Array.from(view.container.querySelectorAll('[role="alert"]')).map((note) => note.textContent);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1ZX');
+    expect(problems()).toEqual(["⚠️ The GSTIN's last character does not match: please check it for a typing mistake."]);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1Z');
+    expect(problems()).toEqual(['⚠️ A GSTIN has exactly 15 characters.']);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1ZH');
+    expect(problems()).toEqual([]);
+    type(taxField('GSTIN / UIN'), 'VAT-99812');
+    expect(problems()).toHaveLength(1);
+    type(field('Country'), 'United States');
+    expect(problems()).toEqual([]);
   });
 
   it('altering sends every field as read (bill-wise details too) by PUT, with the own opening', async () => {
