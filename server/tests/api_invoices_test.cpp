@@ -6,7 +6,9 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -338,6 +340,72 @@ TEST_F(InvoicesApiTest, NumbersAreNotReused) {
   next_year["voucher_date"] = "2026-05-10";
   EXPECT_EQ(save(next_year)["success"], true);  // numbering restarts each financial year
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM vouchers"), 2);
+}
+
+// The arithmetic cases the entry screen's tests read as well: each invoice
+// the screen computes is saved with the screen's total, and the server books
+// the same figures, line by line, without a paisa of round-off.
+TEST_F(InvoicesApiTest, SavesEveryInvoiceOfTheSharedCasesAtTheScreensTotal) {
+  std::ifstream file(TAVRELLO_TESTDATA_DIR "/invoice_arithmetic.json");
+  const auto cases = json::parse(file)["cases"];
+  ASSERT_GT(cases.size(), 10u);
+  createItem({{"item_name", "Case Item"}, {"gst_rate", 18}});
+  for (const auto& c : cases) {
+    const auto name = c["name"].get<std::string>();
+    SCOPED_TRACE(name);
+    json lines = json::array();
+    for (const auto& item : c["items"]) {
+      // As the screen sends a line: the typed figures as they are.
+      lines.push_back({{"item_name", "Case Item"}, {"description", ""}, {"qty", item["qty"]}, {"unit", "Nos"},
+                       {"rate", item["rate"]}, {"tax_percent", item["gst"]}, {"total", 0},
+                       {"discount_percent", item["discount"]}});
+    }
+    for (const auto& entry : c["ledgers"]) {
+      lines.push_back({{"item_name", entry["ledger"]}, {"qty", 1}, {"unit", "L/S"}, {"rate", entry["amount"]},
+                       {"tax_percent", entry["gst"]}, {"total", entry["amount"]},
+                       {"is_rcm", entry.value("rcm", false) ? 1 : 0}});
+    }
+    const auto& expect = c["expect"];
+    const double total = expect["total"].get<std::int64_t>() / 100.0;
+    const auto party = c["local"].get<bool>() ? "Local Buyer" : "Gujarat Buyer";
+    const auto answer = save(invoice("Sales", party, lines, total));
+    ASSERT_EQ(answer["success"], true) << answer.dump();
+
+    const auto postings = postingsOf(answer["unique_id"]);
+    const auto posted = [&](const char* ledger) {
+      const auto found = postings.find(ledger);
+      return found == postings.end() ? std::int64_t{0} : found->second;
+    };
+    EXPECT_EQ(posted(party), expect["total"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output CGST"), expect["cgst"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output SGST"), expect["sgst"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output IGST"), expect["igst"].get<std::int64_t>());
+    EXPECT_EQ(posted("Round Off"), 0);
+
+    const auto loaded = call("GET", "/api/vouchers/" + answer["unique_id"].get<std::string>() + "?type=Sales");
+    const auto& items = loaded["data"]["items"];
+    ASSERT_EQ(items.size(), expect["items"].size() + expect["ledgers"].size());
+    std::int64_t goods = 0;
+    for (std::size_t i = 0; i < expect["items"].size(); ++i) {
+      const auto& line = expect["items"][i];
+      const auto& sent = c["items"][i];
+      goods += line["amount"].get<std::int64_t>();
+      EXPECT_EQ(std::llround(items[i]["total"].get<double>() * 100), line["amount"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["taxable"].get<double>() * 100), line["taxable"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["cgst"].get<double>() * 100), line["cgst"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["igst"].get<double>() * 100), line["igst"]) << "item " << i;
+      // The figures come back as sent, so an alteration reopens the same amounts.
+      const auto same = [](const json& back, const json& sent_figure) {
+        const auto text = sent_figure.is_string() ? sent_figure.get<std::string>() : sent_figure.dump();
+        return std::fabs(back.get<double>() - (text.empty() ? 0.0 : std::stod(text))) < 1e-9;
+      };
+      EXPECT_TRUE(same(items[i]["qty"], sent["qty"])) << items[i].dump();
+      EXPECT_TRUE(same(items[i]["rate"], sent["rate"])) << items[i].dump();
+      EXPECT_TRUE(same(items[i]["discount"], sent["discount"])) << items[i].dump();
+    }
+    EXPECT_EQ(-posted("Sales Account"), goods);
+  }
+  expectBooksConsistent();
 }
 
 // Numbers are unique within a type and period across every branch, so the
