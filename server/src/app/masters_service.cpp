@@ -64,6 +64,29 @@ json groupAnswer(const store::GroupRow& group, std::int64_t company_id, bool wit
   return record;
 }
 
+// A new ledger group: under `parent_name` (of its nature) when one is
+// named, else a main group of the nature `primary_type` names.
+std::int64_t insertNewLedgerGroup(store::Database& db, const std::string& name, const std::string& parent_name,
+                                  const std::string& primary_type, const json& extra) {
+  if (name.size() > 200) refuseInput("Group name can have at most 200 characters.");
+  if (store::findLedgerGroupByName(db, name)) refuseDuplicate("ledger group", name);
+  store::GroupRow group;
+  group.name = name;
+  std::optional<std::int64_t> parent_id;
+  if (!parent_name.empty()) {
+    const auto parent = store::findLedgerGroupByName(db, parent_name);
+    if (!parent) refuseInput("There is no ledger group named '" + domain::echoed(parent_name) + "' to put the group under.");
+    parent_id = parent->id;
+    group.nature = parent->nature;  // a sub-group is of its parent's nature
+  } else {
+    const auto nature = natureFromPrimaryType(primary_type);
+    if (!nature) refuseInput("Choose the nature of a main group: Assets, Liabilities, Expenses or Incomes.");
+    group.nature = *nature;
+  }
+  group.extra_json = extra.dump();
+  return store::insertLedgerGroup(db, group, parent_id);
+}
+
 // --- ledgers ---------------------------------------------------------------
 
 constexpr std::array<std::pair<std::string_view, std::size_t>, 6> kLedgerTextLimits = {{
@@ -92,9 +115,19 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
     ledger.group_id.reset();  // a primary ledger (Profit & Loss A/c) stays outside every group
   } else {
     if (group.empty()) refuseInput("Choose the group the ledger is under.");
-    const auto found = store::findLedgerGroupByName(db, group);
-    if (!found) refuseInput("There is no ledger group named '" + domain::echoed(group) + "'. Create the group first.");
-    ledger.group_id = found->id;
+    if (const auto found = store::findLedgerGroupByName(db, group)) {
+      ledger.group_id = found->id;
+    } else {
+      // A typed or guessed group that does not exist yet is created with
+      // the ledger, in the same transaction: both are saved or neither.
+      const auto parent = trimmed(textField(body, "custom_group_parent"));
+      const auto nature = trimmed(textField(body, "custom_group_primary_type"));
+      if (parent.empty() && nature.empty()) {
+        refuseInput("There is no ledger group named '" + domain::echoed(group) +
+                    "'. Choose the group or the nature it goes under, and it is created with the ledger.");
+      }
+      ledger.group_id = insertNewLedgerGroup(db, group, parent, nature, json::object());
+    }
   }
 
   const auto balance_type = trimmed(textField(body, "balance_type"));
@@ -120,8 +153,9 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
     refuseInput("The e-mail address is not valid.");
   }
 
-  json extra = withoutFields(body, {"ledger_id", "ledger_name", "group_name", "custom_group", "opening_balance",
-                                    "balance_type", "base_balance", "base_type", "is_builtin"});
+  json extra = withoutFields(body, {"ledger_id", "ledger_name", "group_name", "custom_group", "custom_group_parent",
+                                    "custom_group_primary_type", "opening_balance", "balance_type", "base_balance",
+                                    "base_type", "is_builtin"});
   extra["credit_limit"] = numberField(body, "credit_limit", "Credit limit");
   extra["interest_rate"] = numberField(body, "interest_rate", "Rate of interest");
   const double gst_rate = numberField(body, "gst_rate", "GST rate");
@@ -288,23 +322,8 @@ void MastersService::createLedgerGroup(std::int64_t company_id, const Session& s
   const auto parent_name = trimmed(textField(body, "parent_group"));
   const auto company = openCompany(databases_, company_id);
   company->withWriter([&](store::Database& db) {
-    if (store::findLedgerGroupByName(db, name)) refuseDuplicate("ledger group", name);
-    store::GroupRow group;
-    group.name = name;
-    std::optional<std::int64_t> parent_id;
-    if (!parent_name.empty()) {
-      const auto parent = store::findLedgerGroupByName(db, parent_name);
-      if (!parent) refuseInput("There is no ledger group named '" + domain::echoed(parent_name) + "' to put the group under.");
-      parent_id = parent->id;
-      group.nature = parent->nature;  // a sub-group is of its parent's nature
-    } else {
-      const auto nature = natureFromPrimaryType(trimmed(textField(body, "primary_type")));
-      if (!nature) refuseInput("Choose the nature of a main group: Assets, Liabilities, Expenses or Incomes.");
-      group.nature = *nature;
-    }
-    group.extra_json = withoutFields(body, {"group_name", "parent_group", "primary_type", "group_id", "is_builtin"})
-                           .dump();
-    store::insertLedgerGroup(db, group, parent_id);
+    insertNewLedgerGroup(db, name, parent_name, trimmed(textField(body, "primary_type")),
+                         withoutFields(body, {"group_name", "parent_group", "primary_type", "group_id", "is_builtin"}));
   });
 }
 

@@ -8,13 +8,17 @@ import {
   CUSTOM,
   DEFAULT_GROUP,
   effectiveGroup,
+  GROUP_NATURES,
   GSTIN_LENGTH,
   IFSC_LENGTH,
   isPartyGroup,
+  namesNewGroup,
+  newGroupPlacement,
   NOT_APPLICABLE,
   REGISTRATION_TYPES,
   resolvePlace,
   TAXABILITY_TYPES,
+  withNewGroupPlacement,
   withNewShippingAddress,
   type LedgerForm,
   type ShippingAddress,
@@ -159,6 +163,28 @@ export function LedgerFormView({
             onType={(value) => setField('custom_group', value)}
             onLeaveCustom={() => setField('group_name', DEFAULT_GROUP)}
           />
+          {namesNewGroup(form, groupNames) && (
+            <FormField label="New Group Under" note="(created with the ledger)">
+              <select
+                className="input"
+                required
+                value={newGroupPlacement(form)}
+                onChange={(event) => setForm((previous) => withNewGroupPlacement(previous, event.target.value))}
+              >
+                <option value="">-- Choose --</option>
+                {GROUP_NATURES.map((nature) => (
+                  <option key={nature} value={`nature:${nature}`}>
+                    Primary ({nature})
+                  </option>
+                ))}
+                {groups.map((record) => (
+                  <option key={record.group_name} value={`group:${record.group_name}`}>
+                    {groupLabel(record)}
+                  </option>
+                ))}
+              </select>
+            </FormField>
+          )}
           <div className="field-pair">
             <FormField label="Opening Bal.">
               <input
