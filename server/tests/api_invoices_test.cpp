@@ -394,10 +394,10 @@ TEST_F(InvoicesApiTest, SavesEveryInvoiceOfTheSharedCasesAtTheScreensTotal) {
       EXPECT_EQ(std::llround(items[i]["taxable"].get<double>() * 100), line["taxable"]) << "item " << i;
       EXPECT_EQ(std::llround(items[i]["cgst"].get<double>() * 100), line["cgst"]) << "item " << i;
       EXPECT_EQ(std::llround(items[i]["igst"].get<double>() * 100), line["igst"]) << "item " << i;
-      // The figures come back as sent, so an alteration reopens the same amounts.
+      // The figures come back as read (to six decimals), so an alteration reopens the same amounts.
       const auto same = [](const json& back, const json& sent_figure) {
         const auto text = sent_figure.is_string() ? sent_figure.get<std::string>() : sent_figure.dump();
-        return std::fabs(back.get<double>() - (text.empty() ? 0.0 : std::stod(text))) < 1e-9;
+        return std::fabs(back.get<double>() - (text.empty() ? 0.0 : std::stod(text))) <= 5.01e-7;
       };
       EXPECT_TRUE(same(items[i]["qty"], sent["qty"])) << items[i].dump();
       EXPECT_TRUE(same(items[i]["rate"], sent["rate"])) << items[i].dump();

@@ -289,8 +289,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
   const std::string date = domain::formatIsoDate(*day);
 
   std::int64_t total_micro = 0;
-  if (readFigure(body, "total_amount", total_micro) != NumberRead::Ok ||
-      std::llabs(total_micro) > 10'000'000'000'000LL * kMicro) {
+  // The reader refuses figures of a million crore (1e12) or more.
+  if (readFigure(body, "total_amount", total_micro) != NumberRead::Ok) {
     refuseInput("The invoice total (total_amount) must be a number.");
   }
   const std::int64_t total_paise = domain::microRupeesToPaise(total_micro);
