@@ -278,4 +278,27 @@ describe('final accounts screen', () => {
     expect(view.text()).toContain('By Net Loss');
     expect(sessionStorage.getItem('erp_fa_tab')).toBe('PnL');
   });
+
+  it('shows the trial balance in a Debit and a Credit column, groups netted, both totals at the foot', async () => {
+    sessionStorage.setItem('erp_fa_tab', 'TrialBalance');
+    const trialBalance = [
+      { particulars: 'Input IGST', amount: 4740, type: 'Dr', group: 'Duties & Taxes' },
+      { particulars: 'Output CGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Output SGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Sales Account', amount: 3894, type: 'Cr', group: 'Sales Accounts' },
+    ];
+    fakeServer({
+      'POST /api/reports/final-accounts': () => ({ success: true, data: { ...DATA, trialBalance, trialBalanceTotals: { debit: 4740, credit: 4740 } } }),
+      'GET /api/ledgers/all/4': () => ({ success: true, data: [] }),
+    });
+    await show();
+    const table = view.container.querySelector('table[aria-label="Particulars"]') as HTMLElement;
+    const cells = (row: Element | null) => Array.from(row?.querySelectorAll('th, td') ?? []).map((cell) => cell.textContent);
+    expect(cells(table.querySelector('thead tr'))).toEqual(['Particulars', 'Debit (₹)', 'Credit (₹)']);
+    const groupRow = (name: string) =>
+      Array.from(table.querySelectorAll('tr[data-fa-row]')).find((row) => row.querySelector('.fa-name')?.textContent === name) ?? null;
+    expect(cells(groupRow('Current Liabilities'))).toEqual(['▶Current Liabilities', '3,894.00', '']);
+    expect(cells(groupRow('Sales Accounts'))).toEqual(['▶Sales Accounts', '', '3,894.00']);
+    expect(cells(table.querySelector('tfoot tr'))).toEqual(['Grand Total', '₹ 4,740.00', '₹ 4,740.00']);
+  });
 });
