@@ -166,7 +166,7 @@ function SetOffTable({ setOff }: { setOff: CreditSetOff }) {
           <td className="num">{gstAmount(used.sgstOnSgst)}</td>
           <td className="num">{gstAmount(cash.sgst)}</td>
         </tr>
-        <tr className="gst-net-row" data-head="total">
+        <tr className="gst-set-off-total" data-head="total">
           <td>Total</td>
           <td className="num">{gstAmount(headsTotal(liability))}</td>
           <td className="num">{gstAmount(byIgst)}</td>
