@@ -315,7 +315,7 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     // both totals, equal: 10,500 + 2,500 + 2,000 rent against sales 10,000,
     // Sinha 3,000 and the openings' difference 2,000.
     const trialTable = accounts.panel.getByRole('table', { name: 'Particulars' });
-    assert.deepEqual(await trialTable.locator('thead th').allInnerTexts(), ['Particulars', 'Debit (₹)', 'Credit (₹)']);
+    assert.deepEqual(await trialTable.locator('thead th').allTextContents(), ['Particulars', 'Debit (₹)', 'Credit (₹)']);
     assert.deepEqual((await accounts.row('Current Assets').locator('td').allInnerTexts()).slice(1), ['10,000.00', '']);
     assert.deepEqual((await accounts.row('Difference in Opening Balances').first().locator('td').allInnerTexts()).slice(1), ['', '2,000.00']);
     assert.deepEqual(await accounts.footerOf('Particulars'), ['Grand Total', '₹ 15,000.00', '₹ 15,000.00']);
