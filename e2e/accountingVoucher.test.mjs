@@ -1,7 +1,9 @@
 // The accounting voucher screen in Chromium against the real server: F6 opens
-// a receipt; a receipt settles a pending sales invoice through the bill-wise
-// dialog; it prints as a voucher sheet and is cancelled. A saved receipt
-// opened from the day book is altered in place.
+// a receipt on its first field; a receipt settles a pending sales invoice
+// through the bill-wise dialog, which takes the focus and gives it back; it
+// prints as a voucher sheet and is cancelled. A saved receipt opened from the
+// day book is altered in place; an item-less sale opens there in the screen
+// that made it. Account fields take only ledgers.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
@@ -208,5 +210,149 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     const menu = page.getByRole('menu', { name: 'Select Mode (Ctrl+H)' });
     await menu.getByRole('menuitem', { name: '📦 Item Invoice' }).click();
     await dashboard.waitForScreen('Sales');
+  });
+
+  it('an item-less sale opened from the day book opens in the accounting screen, and an unchanged Update keeps its total and its bill', async () => {
+    const { companyName, companyId, token } = await booksWithAnOpenBill();
+    // A party whose ledger carries its GST rate, with a bill of its own.
+    const kapoor = await created('POST', '/api/ledgers', token, { company_id: companyId, ledger_name: 'Kapoor Services', group_name: 'Sundry Debtors', gst_rate: 18 });
+    const kapoorId = kapoor.data?.ledger_id ?? kapoor.ledger_id;
+    await created('POST', '/api/vouchers/sales', token, {
+      company_id: companyId, hub_id: 1, vch_type: 'Sales', vch_no: 'S-201', ledger_id: kapoorId, total_amount: 5000,
+      voucher_date: today(), narration: '', items: [{ item_name: 'Sales Account', unit: 'L/S', rate: 5000, tax_percent: 0 }],
+    });
+    const ledgers = await created('GET', `/api/ledgers/all/${companyId}`, token);
+    const cashId = ledgers.data.find((l) => l.ledger_name === 'Cash').ledger_id;
+    const sale = await created('POST', '/api/voucher/universal', token, {
+      company_id: companyId, hub_id: 1, voucher_date: today(), voucher_type: 'Sales', vch_no: 'AS-1',
+      debit_ledger_id: String(cashId), credit_ledger_id: String(kapoorId), amount: 1180, taxable_amount: 1000,
+      narration: 'Counter sale', bill_references: [{ type: 'Agst Ref', ref_no: 'S-201', amount: 1000 }],
+      is_optional: false, is_post_dated: false,
+    });
+    const saleId = sale.data.unique_id;
+    const pendingOfKapoor = async () => {
+      const answer = await created('GET', `/api/ledgers/pending-bills/${kapoorId}`, token);
+      return Number(answer.data.find((b) => b.ref_no === 'S-201')?.pending ?? 0);
+    };
+    assert.equal(await pendingOfKapoor(), 4000);
+
+    const { page, dialogs } = await loggedIn(companyName);
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.openFromDaybook('AS-1');
+    await page.locator('main[aria-label="AccountingSales"]').waitFor();
+    assert.equal(await voucher.amount.inputValue(), '1000', 'the amount before tax, not the taxed total');
+    assert.match(await page.getByRole('group', { name: 'GST' }).innerText(), /Grand Total\s*₹ 1180\.00/);
+
+    const put = page.waitForRequest((request) => request.method() === 'PUT' && request.url().includes('/api/vouchers/universal/'));
+    await voucher.button('💾 Update').click();
+    const body = (await put).postDataJSON();
+    assert.deepEqual([body.amount, body.taxable_amount], [1180, 1000]);
+    assert.deepEqual(body.bill_references.map((r) => [r.type, r.ref_no, Number(r.amount)]), [['Agst Ref', 'S-201', 1000]]);
+    await dialogs.waitFor(1);
+    assert.equal(dialogs.messages().at(-1), '✅ Sales Updated Successfully!');
+
+    const reread = await created('GET', `/api/vouchers/${saleId}?type=Sales`, token);
+    assert.equal(Number(reread.data.total_amount), 1180);
+    assert.equal(Number(reread.data.taxable_amount), 1000);
+    assert.equal(await pendingOfKapoor(), 4000, 'the bill stays settled');
+  });
+
+  it('accepts only ledgers of the list: typed text that names none is refused by its field, with an offer to create it', async () => {
+    const { companyName } = await booksWithAnOpenBill();
+    const { page, dialogs } = await loggedIn(companyName);
+    await page.keyboard.press('F6');
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.waitFor();
+    const posts = [];
+    page.on('request', (request) => {
+      if (request.method() === 'POST' && request.url().includes('/api/voucher/universal')) posts.push(request);
+    });
+
+    await voucher.firstAccount().fill('Kash');
+    // Not a party: no bill-wise dialog comes between.
+    await voucher.choose(voucher.secondAccount(), 'Sales Account');
+    await voucher.amount.fill('250');
+    await voucher.narration.click();
+    assert.equal(await voucher.firstAccount().getAttribute('aria-invalid'), 'true');
+    await page.getByText('Not a ledger in the list: choose one, or ➕ Create it.').waitFor();
+
+    dialogs.answerConfirm(false);
+    await voucher.button('💾 Save').click();
+    await dialogs.waitFor(1);
+    assert.equal(dialogs.seen.at(-1).type, 'confirm');
+    assert.equal(
+      dialogs.messages().at(-1),
+      'Please fill mandatory fields!\n\nAccount (Cash/Bank): "Kash" is not a ledger in the list. Choose one from the list.\n\nCreate a new ledger now?',
+    );
+    assert.equal(await page.evaluate(() => document.activeElement?.dataset.testid), 'acc-first', 'the cursor goes to the field at fault');
+
+    // Taking the offer opens the ledger master over the voucher.
+    dialogs.answerConfirm(true);
+    await voucher.button('💾 Save').click();
+    await dialogs.waitFor(2);
+    const overlay = page.getByRole('dialog', { name: 'Create Ledger' });
+    await overlay.waitFor();
+    await page.keyboard.press('Escape');
+    await overlay.waitFor({ state: 'detached' });
+    assert.equal(posts.length, 0, 'nothing was sent');
+
+    // A ledger's whole name, typed rather than picked, is that ledger.
+    await voucher.firstAccount().fill('state bank');
+    await voucher.narration.click();
+    const saveRequest = page.waitForRequest((request) => request.method() === 'POST' && request.url().includes('/api/voucher/universal'));
+    await voucher.button('💾 Save').click();
+    await saveRequest;
+    await dialogs.waitFor(3);
+    assert.equal(dialogs.messages().at(-1), '✅ Receipt Saved Successfully!');
+  });
+
+  it('opens on its first field; the bill-wise dialog takes the focus and gives it back to what opened it', async () => {
+    const { companyName } = await booksWithAnOpenBill();
+    const { page } = await loggedIn(companyName);
+    const focused = () => page.evaluate(() => {
+      const element = document.activeElement;
+      return element?.dataset.testid || element?.id || element?.getAttribute('aria-label') || element?.textContent?.trim() || element?.tagName;
+    });
+    await page.keyboard.press('F6');
+    const voucher = new AccountingVoucherPage(page);
+    await voucher.waitFor();
+    await page.waitForFunction(() => document.activeElement?.dataset.testid === 'acc-first');
+
+    await voucher.choose(voucher.firstAccount(), 'State Bank');
+    await voucher.choose(voucher.secondAccount(), 'Ramesh');
+    // Enter in the amount asks for the bills by itself.
+    await voucher.enterAmount(600);
+    await voucher.billDialog.waitFor();
+    assert.equal(await focused(), 'Type of Ref', 'the dialog starts on its first field');
+    // Tab goes round inside the dialog, never to the page under it.
+    for (let step = 0; step < 8; step += 1) {
+      await page.keyboard.press('Tab');
+      assert.equal(await voucher.billDialog.evaluate((dialog) => dialog.contains(document.activeElement)), true);
+    }
+    await voucher.allocateAgainst('S-101');
+    await voucher.allocateAmount(400);
+    await voucher.billDialog.getByRole('button', { name: 'Done ✓' }).click();
+    await voucher.billDialog.waitFor({ state: 'detached' });
+    // Enter had moved the cursor on from the amount to the next control; it
+    // is back there, not lost to the page.
+    const billWise = page.getByRole('button', { name: /🔗 Adjust Bill-wise Details/ });
+    assert.match(await focused(), /🔗 Adjust Bill-wise Details/);
+
+    // Passing through the amount again keeps the allocation that was left
+    // short on purpose (asking again would replace it by one row of the
+    // whole amount).
+    await voucher.amount.focus();
+    await page.keyboard.press('Tab');
+    await page.waitForFunction(() => document.activeElement?.textContent?.includes('Adjust Bill-wise Details'));
+
+    // Opened by its button, the dialog hands the focus back to the button.
+    await billWise.click();
+    await voucher.billDialog.waitFor();
+    assert.equal(await voucher.billDialog.getByRole('spinbutton', { name: 'Amount (₹)' }).inputValue(), '400');
+    assert.equal(await voucher.billDialog.evaluate((dialog) => dialog.contains(document.activeElement)), true);
+    await page.keyboard.press('Escape');
+    await voucher.billDialog.waitFor({ state: 'detached' });
+    assert.match(await focused(), /🔗 Adjust Bill-wise Details/);
+    await voucher.title.waitFor();
   });
 });

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <cstdio>
 #include <iostream>
@@ -30,6 +32,43 @@ constexpr int kExitPortInUse = 2;
 // Longest wait for requests in progress at a stop; reads and writes time
 // out after 5 s, so a request still going after this is stuck.
 constexpr std::chrono::seconds kStopGrace{15};
+
+// Checks once a minute whether the backup schedule is due. Runs beside the
+// listener; stop() wakes it at once.
+class BackupTimer {
+ public:
+  explicit BackupTimer(tavrello::app::ScheduledBackups& backups)
+      : backups_(backups), thread_([this] { loop(); }) {}
+  ~BackupTimer() { stop(); }
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void loop() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::minutes(1), [this] { return stopping_; })) {
+      lock.unlock();
+      try {
+        backups_.runIfDue(tavrello::platform::unixSecondsNow());
+      } catch (const std::exception& e) {
+        tavrello::platform::logError(std::string("scheduled backups: ") + e.what());
+      }
+      lock.lock();
+    }
+  }
+
+  tavrello::app::ScheduledBackups& backups_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 int fatal(const std::string& message) {
   std::cerr << "tavrello-server: " << message << std::endl;
@@ -74,6 +113,7 @@ int run(const tavrello::platform::ServerOptions& options, const tavrello::platfo
       return fatal("cannot listen on " + options.host + ":" + std::to_string(options.port));
   }
 
+  BackupTimer backup_timer(services.scheduled_backups);
   std::atomic<bool> serving{true};
   std::atomic<bool> serve_failed{false};
   std::thread listener([&] {
@@ -98,6 +138,7 @@ int run(const tavrello::platform::ServerOptions& options, const tavrello::platfo
       break;
   }
   server.stop();
+  backup_timer.stop();
   if (!server.waitUntilIdle(kStopGrace)) platform::logWarning("stopping with requests still unanswered");
   services.databases.closeAll();
   if (serve_failed) {

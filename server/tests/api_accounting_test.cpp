@@ -564,3 +564,151 @@ TEST_F(Accounting, EveryReportCountsAPostDatedVoucherFromItsDateOnly) {
   EXPECT_EQ((*listed)["status"], "post-dated");
   EXPECT_EQ((*listed)["inward"], 0);
 }
+
+// The entry screen reopens a voucher from what the load call answers and
+// sends it back on "Update": the taxable amount (not the taxed total) and
+// the bill references as they were, so an unchanged update changes nothing.
+TEST_F(Accounting, AReopenedVoucherUpdatedUnchangedKeepsItsTaxableAmountAndItsBills) {
+  const auto verma = createLedger(
+      {{"ledger_name", "Verma Retail"}, {"group_name", "Sundry Debtors"}, {"gst_rate", 18}});
+  invoice(verma, "S-1", "2025-05-01", 5000);
+  invoice(party_, "S-2", "2025-05-02", 800);
+  struct Case {
+    std::string type;
+    std::int64_t first, second;
+    double taxable, total;
+    std::string bill;
+  };
+  const std::vector<Case> cases = {
+      {"Sales", cash_, verma, 1000, 1180, "S-1"},  // an item-less sale at 18 %, settling part of a bill
+      {"Receipt", bank_, party_, 600, 600, "S-2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto body = entry(c.type, c.first, c.second, c.total);
+    body["taxable_amount"] = c.taxable;
+    body["bill_references"] = {ref("Agst Ref", c.bill, c.taxable)};
+    const auto reference = saveOk(body)["unique_id"].get<std::string>();
+    const double open_after_save = pending(c.second).at(c.bill);
+    const auto books_after_save = balances();
+
+    const auto loaded = call("GET", "/api/vouchers/" + reference + "?type=" + c.type);
+    ASSERT_EQ(loaded["success"], true) << loaded.dump();
+    const auto& v = loaded["data"];
+    EXPECT_DOUBLE_EQ(v["taxable_amount"].get<double>(), c.taxable);
+    EXPECT_DOUBLE_EQ(v["total_amount"].get<double>(), c.total);
+    ASSERT_EQ(v["bill_references"].size(), 1u) << v.dump();
+    EXPECT_EQ(v["bill_references"][0]["ref_no"], c.bill);
+
+    // What the screen sends back for an unchanged voucher.
+    auto again = entry(c.type, v["debit_ledger_id"].get<std::int64_t>(), v["credit_ledger_id"].get<std::int64_t>(),
+                       c.total);
+    again["taxable_amount"] = v["taxable_amount"];
+    again["vch_no"] = v["vch_no"];
+    again["bill_references"] = v["bill_references"];
+    const auto put = [&](const json& sent) {
+      const auto answer = call("PUT", "/api/vouchers/universal/" + reference, sent);
+      EXPECT_EQ(answer["success"], true) << answer.dump();
+      return call("GET", "/api/vouchers/" + reference + "?type=" + c.type)["data"];
+    };
+    auto updated = put(again);
+    EXPECT_DOUBLE_EQ(updated["total_amount"].get<double>(), c.total);
+    EXPECT_EQ(balances(), books_after_save);
+    EXPECT_DOUBLE_EQ(pending(c.second).at(c.bill), open_after_save);
+
+    // A caller that leaves the references out keeps them too.
+    auto without = again;
+    without.erase("bill_references");
+    updated = put(without);
+    EXPECT_EQ(updated["bill_references"], v["bill_references"]);
+    EXPECT_DOUBLE_EQ(pending(c.second).at(c.bill), open_after_save);
+
+    // Sent empty, they are dropped: the bill is open again.
+    without["bill_references"] = json::array();
+    put(without);
+    EXPECT_DOUBLE_EQ(pending(c.second).at(c.bill), open_after_save + c.taxable);
+  }
+
+  // References left out do not follow the voucher to another party.
+  auto body = entry("Receipt", bank_, party_, 200);
+  body["bill_references"] = {ref("Agst Ref", "S-2", 200)};
+  const auto reference = saveOk(body)["unique_id"].get<std::string>();
+  auto moved = entry("Receipt", bank_, other_party_, 200);
+  moved.erase("bill_references");
+  ASSERT_EQ(call("PUT", "/api/vouchers/universal/" + reference, moved)["success"], true);
+  EXPECT_DOUBLE_EQ(pending(party_).at("S-2"), 800);
+  EXPECT_TRUE(call("GET", "/api/vouchers/" + reference)["data"]["bill_references"].empty());
+}
+
+// A voucher is altered only through the call that made it: an item invoice
+// rebooked as one amount would lose its lines and stock, an item-less sale
+// rebooked as an invoice its two accounts.
+TEST_F(Accounting, AnUpdateCannotChangeHowAVoucherWasEntered) {
+  const auto fees = createLedger({{"ledger_name", "Consulting Fees"}, {"group_name", "Sales Accounts"}, {"gst_rate", 18}});
+  const auto item_sale = [&](const json& extra) {
+    json body = {{"company_id", 1}, {"hub_id", 1}, {"vch_type", "Sales"}, {"vch_no", ""},
+                 {"ledger_id", party_}, {"voucher_date", "2025-06-02"}, {"total_amount", 500}, {"narration", ""},
+                 {"items", json::array({{{"item_name", "Sales Account"}, {"unit", "L/S"}, {"rate", 500},
+                                         {"tax_percent", 0}}})}};
+    body.update(extra);
+    return body;
+  };
+  const auto invoice_answer = call("POST", "/api/vouchers/sales", item_sale(json::object()));
+  ASSERT_EQ(invoice_answer["success"], true) << invoice_answer.dump();
+  // Whatever a body says, how it was entered is the server's record.
+  const auto claimed = call("POST", "/api/vouchers/sales", item_sale({{"entry_mode", "accounting"}}));
+  ASSERT_EQ(claimed["success"], true) << claimed.dump();
+  auto accounting_sale = entry("Sales", cash_, fees, 1180);
+  accounting_sale["taxable_amount"] = 1000;
+  const auto accounting_reference = saveOk(accounting_sale)["unique_id"].get<std::string>();
+
+  struct Case {
+    std::string name;
+    std::string method, path;
+    json body;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"an item invoice through the accounting voucher call", "PUT",
+       "/api/vouchers/universal/" + invoice_answer["unique_id"].get<std::string>(),
+       entry("Sales", cash_, fees, 590), "was not entered in the accounting voucher entry; alter it on its own screen"},
+      {"an invoice whose body claimed the accounting entry", "PUT",
+       "/api/vouchers/universal/" + claimed["unique_id"].get<std::string>(), entry("Sales", cash_, fees, 590),
+       "was not entered in the accounting voucher entry"},
+      {"an item-less sale through the invoice call", "POST", "/api/vouchers/sales",
+       item_sale({{"edit_vch_no", accounting_reference}}),
+       "was entered in the accounting voucher entry; alter it there. Nothing was changed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto before = folderFingerprint(data_dir_);
+    const auto answer = call(c.method, c.path, c.body);
+    EXPECT_EQ(answer["success"], false) << answer.dump();
+    EXPECT_NE(answer["message"].get<std::string>().find(c.message), std::string::npos) << answer["message"];
+    EXPECT_EQ(folderFingerprint(data_dir_), before);
+  }
+}
+
+// The reports say how each voucher was entered, so a line opens the screen
+// that made it.
+TEST_F(Accounting, DayBookAndStatementLinesSayHowEachVoucherWasEntered) {
+  invoice(party_, "S-1", "2025-06-01", 1000);
+  auto sale = entry("Sales", cash_, party_, 400);
+  sale["vch_no"] = "AS-1";
+  saveOk(sale);
+  const auto book = call("GET", "/api/reports/daybook?company_id=1&from=2025-06-01&to=2025-06-30");
+  std::map<std::string, std::pair<std::string, std::string>> by_number;
+  for (const auto& line : book["entries"]) by_number[line["vch_no"]] = {line["entry_mode"], line["parent_type"]};
+  EXPECT_EQ(by_number["S-1"], std::make_pair(std::string(""), std::string("Sales")));
+  EXPECT_EQ(by_number["AS-1"], std::make_pair(std::string("accounting"), std::string("Sales")));
+
+  const auto statement = call("POST", "/api/reports/ledger",
+                              {{"company_id", 1}, {"ledger_id", party_}, {"from_date", "2025-04-01"},
+                               {"to_date", "2025-06-30"}})["data"];
+  by_number.clear();
+  for (const auto& line : statement) {
+    if (line.contains("entry_mode")) by_number[line["vch_no"]] = {line["entry_mode"], line["parent_type"]};
+  }
+  EXPECT_EQ(by_number["S-1"], std::make_pair(std::string(""), std::string("Sales")));
+  EXPECT_EQ(by_number["AS-1"], std::make_pair(std::string("accounting"), std::string("Sales")));
+}

@@ -11,7 +11,7 @@ export const browser = {
   confirm(message: string): boolean {
     return window.confirm(message);
   },
-  prompt(message: string): string | null {
-    return window.prompt(message);
+  prompt(message: string, defaultValue?: string): string | null {
+    return window.prompt(message, defaultValue);
   },
 };

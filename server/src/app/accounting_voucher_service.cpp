@@ -100,6 +100,8 @@ struct VoucherRequest {
   std::optional<domain::Paise> taxable_amount;  // sales and purchase
   std::string narration;
   std::vector<domain::RequestedRef> refs;
+  // Absent on an alteration: the voucher keeps the references it has.
+  bool refs_sent = false;
   bool is_optional = false;
   bool is_post_dated = false;
 };
@@ -176,6 +178,8 @@ VoucherRequest requestFromBody(const json& body) {
   }
   request.narration = textField(body, "narration");
   request.refs = refsFromBody(body);
+  const auto refs = body.find("bill_references");
+  request.refs_sent = refs != body.end() && !refs->is_null();
   request.is_optional = flagField(body, "is_optional");
   request.is_post_dated = flagField(body, "is_post_dated");
   return request;
@@ -330,8 +334,13 @@ Prepared prepare(store::Database& db, const VoucherRequest& request, const Sessi
   }
   out.booking = domain::bookAccountingVoucher(kind, out.accounts, amount, out.gst_rate_centi, local, tax_ledgers);
 
-  // Bill-wise references belong to the second account, the party.
+  // Bill-wise references belong to the second account, the party. An
+  // alteration that does not send them keeps the party's references as
+  // they were; they cannot follow the voucher to another party.
   out.refs = request.refs;
+  if (existing && !request.refs_sent && existing->party_ledger_id == second.id) {
+    out.refs = refsFromBody(parsedObject(existing->extra_json));
+  }
   for (auto& ref : out.refs) {
     if (ref.ref_no.empty() && (ref.ref_type == "New Ref" || ref.ref_type == "Advance")) ref.ref_no = vch_no;
   }
@@ -428,7 +437,8 @@ SavedAccountingVoucher AccountingVoucherService::alter(std::int64_t company_id, 
   return company->withWriter([&](store::Database& db) {
     const auto existing = *store::findVoucher(db, resolveVoucherReference(db, wanted, request.type_name));
     if (textField(parsedObject(existing.extra_json), "entry_mode") != "accounting") {
-      refuseInput("Voucher " + wanted + " was not made in the accounting voucher entry; alter it on its own screen.");
+      refuseInput("Voucher " + existing.vch_no +
+                  " was not entered in the accounting voucher entry; alter it on its own screen. Nothing was changed.");
     }
     if (existing.status == "cancelled") refuseInput("Voucher " + wanted + " is cancelled and cannot be altered.");
     const auto before = voucherRecord(db, existing.voucher_id);

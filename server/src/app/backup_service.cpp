@@ -138,9 +138,9 @@ std::string backupFileName(std::string_view company_name, std::string_view date)
   return "Tavrello_" + name + "_" + std::string(date) + ".tav";
 }
 
-BackupService::Export BackupService::exportCompany(std::int64_t company_id, std::int64_t now) {
+BackupService::Archive BackupService::writeArchive(std::int64_t company_id, std::int64_t now,
+                                                   const platform::ScratchFolder& work) {
   const auto company = openCompany(databases_, company_id);
-  const platform::ScratchFolder work(data_dir_, ".export-");
   const auto snapshot = work / std::string(kDatabaseName);
   store::snapshotCompanyFile(company->path(), snapshot);
   const auto summary = store::inspectCompanyFile(snapshot);
@@ -159,10 +159,16 @@ BackupService::Export BackupService::exportCompany(std::int64_t company_id, std:
   const auto archive = work / "backup.tav";
   platform::writeZip(archive, {{std::string(kManifestName), std::nullopt, manifest.dump(2) + "\n"},
                                {std::string(kDatabaseName), snapshot, ""}});
-  std::ifstream in(archive, std::ios::binary);
+  return {summary.company_name, archive};
+}
+
+BackupService::Export BackupService::exportCompany(std::int64_t company_id, std::int64_t now) {
+  const platform::ScratchFolder work(data_dir_, ".export-");
+  const auto archive = writeArchive(company_id, now, work);
+  std::ifstream in(archive.path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
-  return {backupFileName(summary.company_name, platform::localDateToday()), std::move(bytes).str()};
+  return {backupFileName(archive.company_name, platform::localDateToday()), std::move(bytes).str()};
 }
 
 BackupService::Restored BackupService::importBackup(const std::filesystem::path& upload) {

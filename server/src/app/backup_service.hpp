@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_ops.hpp"
 #include "store/company_database.hpp"
 
 namespace tavrello::app {
@@ -32,6 +33,15 @@ class BackupService {
   };
   // Throws UserError.
   Export exportCompany(std::int64_t company_id, std::int64_t now);
+
+  struct Archive {
+    std::string company_name;
+    std::filesystem::path path;  // inside the work folder
+  };
+  // Builds the company's backup archive inside `work`. Throws UserError.
+  Archive writeArchive(std::int64_t company_id, std::int64_t now, const platform::ScratchFolder& work);
+
+  const std::filesystem::path& dataDir() const { return data_dir_; }
 
   struct Restored {
     std::int64_t company_id = 0;

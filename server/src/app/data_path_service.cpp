@@ -34,18 +34,26 @@ DataPathService::Listing DataPathService::browse(const std::string& path) const 
   return {*names, folder.string()};
 }
 
-std::string DataPathService::choose(const std::string& path) const {
+std::filesystem::path DataPathService::checkedWritableFolder(const std::string& path) const {
   const std::filesystem::path folder = checkedText(path);
   // Resolve the deepest part that exists; the rest will be created inside it.
   std::filesystem::path existing = folder;
   std::error_code ec;
   while (!std::filesystem::exists(existing, ec) && existing.has_relative_path()) existing = existing.parent_path();
   checkedResolved(existing);
-  if (!pointer_dir_) refuseInput("This computer has no home folder to remember the data path in.");
   if (const auto problem = platform::prepareWritableFolder(folder); !problem.empty()) {
-    platform::logWarning("data path refused: " + problem);
+    platform::logWarning("folder refused: " + problem);
     refuseInput("Tavrello cannot save data in this folder. Please choose a folder you can write to.");
   }
+  return folder;
+}
+
+std::string DataPathService::choose(const std::string& path) const {
+  if (!pointer_dir_) {
+    checkedText(path);
+    refuseInput("This computer has no home folder to remember the data path in.");
+  }
+  const std::filesystem::path folder = checkedWritableFolder(path);
   try {
     platform::writeDataPathPointer(*pointer_dir_, folder);
   } catch (const std::exception& e) {

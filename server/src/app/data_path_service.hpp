@@ -29,6 +29,11 @@ class DataPathService {
   // An empty path lists the starting folders. Throws UserError.
   Listing browse(const std::string& path) const;
 
+  // Checks a folder from a client like the data path (as text, then where
+  // it really leads), creates it when missing and makes sure it can be
+  // written to. Returns it. Throws UserError.
+  std::filesystem::path checkedWritableFolder(const std::string& path) const;
+
   // Checks that the folder is usable (created when missing, writable) and
   // remembers it for the next start. Returns the folder. Throws UserError.
   std::string choose(const std::string& path) const;

@@ -50,6 +50,8 @@ json daybookEntryJson(const DaybookEntry& entry) {
           {"vch_date", head.date},
           {"vch_no", head.vch_no},
           {"vch_type", head.type_name},
+          {"parent_type", head.kind},
+          {"entry_mode", head.entry_mode},
           {"party_name", cancelled ? kCancelledParty : entry.party},
           {"particulars", entry.party},
           {"narration", cancelled ? "" : head.narration},

@@ -497,6 +497,12 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       if (!directionOf(old->parent_type) && !directionOf(old->type_name)) {
         refuseInput("Voucher " + edit_reference + " is not an invoice; alter it on its own screen.");
       }
+      // An item-less sale or purchase books one amount between two accounts;
+      // rebooking it here as item lines would change what it is.
+      if (textOf(objectOf(old->extra_json), "entry_mode") == "accounting") {
+        refuseInput("Voucher " + old->vch_no +
+                    " was entered in the accounting voucher entry; alter it there. Nothing was changed.");
+      }
       if (old->status == "cancelled") refuseInput("Voucher " + old->vch_no + " is cancelled and cannot be altered.");
       requireUnlockedDate(db, old->date);
       before = voucherRecord(db, *old_id);
@@ -509,6 +515,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
     json extra = before.is_object() ? objectOf(store::findVoucher(db, *old_id)->extra_json) : json::object();
     for (const auto& [key, value] : body.items()) {
       if (headerColumns().count(key)) continue;
+      // How a voucher was entered is the server's to record, not the body's.
+      if (key == "entry_mode") continue;
       const bool empty = value.is_null() || (value.is_string() && value.get<std::string>().empty());
       if (empty && extra.contains(key)) continue;
       extra[key] = value;

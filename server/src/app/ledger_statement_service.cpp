@@ -93,6 +93,8 @@ LedgerStatement LedgerStatementService::statement(std::int64_t company_id, std::
       statement.lines.push_back({{"vch_date", row.date},
                                  {"vch_no", row.vch_no},
                                  {"vch_type", row.type_name},
+                                 {"parent_type", row.kind},
+                                 {"entry_mode", row.entry_mode},
                                  {"unique_id", "VCH-" + std::to_string(row.voucher_id)},
                                  {"voucher_id", row.voucher_id},
                                  {"particulars", counter ? classes.name(*counter) : "(as per details)"},

@@ -8,6 +8,7 @@
 #include "app/backup_service.hpp"
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
+#include "app/catalogue_service.hpp"
 #include "app/company_access.hpp"
 #include "app/company_directory.hpp"
 #include "app/company_service.hpp"
@@ -22,13 +23,16 @@
 #include "app/masters_service.hpp"
 #include "app/session_tokens.hpp"
 #include "app/settings_service.hpp"
+#include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
+#include "app/support_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
 #include "app/eway_service.hpp"
 #include "app/statement_mail.hpp"
 #include "app/voice_entry.hpp"
 #include "app/whatsapp_service.hpp"
+#include "platform/clock.hpp"
 #include "platform/installation.hpp"
 #include "store/company_database.hpp"
 
@@ -55,6 +59,9 @@ struct Services {
   UserService users;
   DataPathService data_path;
   BackupService backups;
+  ScheduledBackups scheduled_backups;
+  SupportService support;
+  CatalogueService catalogue;
   MastersService masters;
   BooksService books;
   AccountingVoucherService accounting;
@@ -86,6 +93,9 @@ struct Services {
         users(databases, tokens),
         data_path(places.data_dir, places.default_data_dir, places.home),
         backups(places.data_dir, databases),
+        scheduled_backups(backups, data_path, platform::unixSecondsNow()),
+        support(databases, scheduled_backups),
+        catalogue(databases),
         masters(databases),
         books(databases),
         accounting(databases, books),

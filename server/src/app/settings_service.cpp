@@ -2,12 +2,21 @@
 
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
+#include "domain/calendar.hpp"
 #include "domain/secret_fields.hpp"
+#include "platform/clock.hpp"
+#include "store/books_store.hpp"
 #include "platform/log.hpp"
 #include "store/settings_store.hpp"
 
 namespace tavrello::app {
 namespace {
+
+nlohmann::json storedObject(store::Database& db) {
+  const auto text = store::readSettingsRecord(db);
+  auto stored = text ? nlohmann::json::parse(*text, nullptr, false) : defaultSettingsRecord();
+  return stored.is_object() ? stored : defaultSettingsRecord();
+}
 
 bool isStoredSecret(const std::string& name, const nlohmann::json& value) {
   return value.is_string() && domain::isSecretSettingName(name);
@@ -90,8 +99,41 @@ void SettingsService::save(std::int64_t company_id, const nlohmann::json& record
     const auto text = store::readSettingsRecord(db);
     auto stored = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
     if (!stored.is_object()) stored = nlohmann::json::object();
-    store::writeSettingsRecord(db, sealSecrets(record, stored).dump());
+    auto sealed = sealSecrets(record, stored);
+    // The lock date has its own call and its own log entry; a record sent
+    // without it (a screen that never saw it) does not unlock the books.
+    if (!record.contains("books_locked_till") && stored.contains("books_locked_till")) {
+      sealed["books_locked_till"] = stored["books_locked_till"];
+    }
+    store::writeSettingsRecord(db, sealed.dump());
   });
+}
+
+}  // namespace tavrello::app
+
+namespace tavrello::app {
+
+std::string SettingsService::lockBooks(std::int64_t company_id, const std::string& date, const std::string& username,
+                                       std::int64_t now) {
+  const auto day = domain::parseIsoDate(date);
+  if (!day) refuseInput("Select a valid date to lock data (YYYY-MM-DD).");
+  const std::string lock = domain::formatIsoDate(*day);
+  const auto company = openCompany(databases_, company_id);
+  company->withWriter([&](store::Database& db) {
+    auto record = storedObject(db);
+    const auto before = record.value("books_locked_till", nlohmann::json(nullptr));
+    record["books_locked_till"] = lock;
+    store::writeSettingsRecord(db, record.dump());
+    store::EditLogEntry entry;
+    entry.at = platform::utcTimestamp(now);
+    entry.username = username;
+    entry.action = "alter";
+    entry.entity = "settings";
+    entry.before_json = nlohmann::json{{"books_locked_till", before}}.dump();
+    entry.after_json = nlohmann::json{{"books_locked_till", lock}}.dump();
+    store::appendEditLog(db, entry);
+  });
+  return lock;
 }
 
 }  // namespace tavrello::app

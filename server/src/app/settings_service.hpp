@@ -37,6 +37,13 @@ class SettingsService {
   // UserError.
   void save(std::int64_t company_id, const nlohmann::json& record);
 
+  // Sets the date up to which no voucher may be saved, altered, cancelled
+  // or deleted (`books_locked_till`, which the posting path reads), and
+  // writes the change to the edit log. Returns the date as stored. Throws
+  // UserError for a date that is not YYYY-MM-DD.
+  std::string lockBooks(std::int64_t company_id, const std::string& date, const std::string& username,
+                        std::int64_t now);
+
   // A stored secret in clear, for the server's own calls to an outside
   // service (mail, WhatsApp, portals); never answered to a client. Empty
   // when unset or when it cannot be opened (sealed under another key).

@@ -7,7 +7,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
                 &bookRoutes, &smartRoutes,
                 &voucherRoutes, &accountingVoucherRoutes, &reportRoutes, &finalAccountsRoutes,
-                &outsideServiceRoutes, &gstRoutes}) {
+                &outsideServiceRoutes, &gstRoutes, &adminRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
   if (with_test_routes) {

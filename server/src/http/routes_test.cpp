@@ -45,6 +45,14 @@ std::vector<Route> testRoutes(app::Services& services) {
       {"GET", "/api/test/company/all/:company_id", CompanyFrom::LastSegment, Access::Token, BodyKind::None,
        echoCompany},
 
+      // The backup timer's work at a moment the test chooses, instead of
+      // waiting hours for it.
+      {"POST", "/api/test/run-scheduled-backups", CompanyFrom::None, Access::Public, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         const JsonFields fields(request.body());
+         return ok({{"written", services.scheduled_backups.runIfDue(fields.wholeNumber("now"))}});
+       }},
+
       // The other access classes.
       {"GET", "/api/test/admin", CompanyFrom::None, Access::Admin, BodyKind::None,
        [](const RequestContext&) { return ok(); }},

@@ -73,6 +73,42 @@ void replaceFileAtomically(const std::filesystem::path& path, std::string_view t
   syncPath(path.parent_path());
 }
 
+void copyFileSynced(const std::filesystem::path& from, const std::filesystem::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) failWith("cannot read " + from.string(), errno);
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) {
+    const int error_number = errno;
+    ::close(in);
+    failWith("cannot create " + to.string(), error_number);
+  }
+  std::string buffer(1 << 16, '\0');
+  int error_number = 0;
+  while (error_number == 0) {
+    const ssize_t got = ::read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_number = errno;
+    if (got <= 0) break;
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(got)) {
+      const ssize_t n = ::write(out, buffer.data() + done, static_cast<std::size_t>(got) - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error_number = n < 0 ? errno : EIO;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (error_number == 0 && ::fsync(out) != 0) error_number = errno;
+  ::close(in);
+  ::close(out);
+  if (error_number != 0) {
+    ::unlink(to.c_str());
+    failWith("cannot write " + to.string(), error_number);
+  }
+}
+
 void removeFileQuietly(const std::filesystem::path& path) {
   std::error_code ec;
   std::filesystem::remove(path, ec);

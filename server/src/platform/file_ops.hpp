@@ -39,6 +39,11 @@ void syncPath(const std::filesystem::path& path);
 // Throws std::runtime_error.
 void replaceFileAtomically(const std::filesystem::path& path, std::string_view text);
 
+// Copies `from` into the new file `to` (mode 0600; it must not exist) and
+// flushes it to the disk. A failed copy removes `to`. Throws
+// std::runtime_error.
+void copyFileSynced(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Removes a file if it exists; never throws.
 void removeFileQuietly(const std::filesystem::path& path);
 

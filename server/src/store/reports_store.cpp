@@ -81,7 +81,7 @@ std::vector<ReportVoucher> vouchersInRange(Database& db, const HubScope& scope, 
   const char* direction = order == VoucherOrder::Latest ? " DESC" : "";
   std::string sql =
       "SELECT v.voucher_id, t.name, t.parent_type, v.vch_no, v.date, v.hub_id, v.status, v.party_ledger_id, "
-      "v.total_paise, v.narration FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
+      "v.total_paise, v.narration, COALESCE(json_extract(v.extra, '$.entry_mode'), '') FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
       "WHERE v.date BETWEEN ?1 AND ?2" +
       hubCondition(scope) + (normal_only ? " AND v.status = 'normal'" : "") + " ORDER BY v.date" + direction +
       ", v.voucher_id" + direction;
@@ -100,6 +100,7 @@ std::vector<ReportVoucher> vouchersInRange(Database& db, const HubScope& scope, 
     if (!query.columnIsNull(7)) head.party_ledger_id = query.columnInt64(7);
     head.total_paise = query.columnInt64(8);
     head.narration = query.columnText(9);
+    head.entry_mode = query.columnText(10);
     heads.push_back(std::move(head));
   }
   query.reset();
@@ -130,7 +131,8 @@ std::vector<PostingRow> voucherPostings(Database& db, std::int64_t voucher_id) {
 
 std::vector<StatementRow> ledgerStatementRows(Database& db, std::int64_t ledger_id, const DateRange& range) {
   auto& query = db.cached(
-      "SELECT p.voucher_id, p.date, v.vch_no, t.name, v.narration, SUM(p.amount_paise) FROM postings p "
+      "SELECT p.voucher_id, p.date, v.vch_no, t.name, v.narration, SUM(p.amount_paise), t.parent_type, "
+      "COALESCE(json_extract(v.extra, '$.entry_mode'), '') FROM postings p "
       "JOIN vouchers v ON v.voucher_id = p.voucher_id JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
       "WHERE p.ledger_id = ?1 AND p.date BETWEEN ?2 AND ?3 AND v.status = 'normal' "
       "GROUP BY p.date, p.voucher_id ORDER BY p.date, p.voucher_id");
@@ -138,7 +140,7 @@ std::vector<StatementRow> ledgerStatementRows(Database& db, std::int64_t ledger_
   std::vector<StatementRow> rows;
   while (query.step()) {
     rows.push_back({query.columnInt64(0), query.columnText(1), query.columnText(2), query.columnText(3),
-                    query.columnText(4), query.columnInt64(5)});
+                    query.columnText(4), query.columnInt64(5), query.columnText(6), query.columnText(7)});
   }
   query.reset();
   return rows;

@@ -60,6 +60,7 @@ struct ReportVoucher {
   std::optional<std::int64_t> party_ledger_id;
   std::int64_t total_paise = 0;
   std::string narration;
+  std::string entry_mode;  // "accounting" for the accounting voucher entry's, else empty
 };
 
 enum class VoucherOrder { Oldest, Latest };
@@ -89,6 +90,8 @@ struct StatementRow {
   std::string type_name;
   std::string narration;
   std::int64_t amount_paise = 0;  // debit positive
+  std::string kind;               // the type's parent type
+  std::string entry_mode;         // as ReportVoucher's
 };
 std::vector<StatementRow> ledgerStatementRows(Database& db, std::int64_t ledger_id, const DateRange& range);
 // Every posting of the vouchers that post to `ledger_id` in the range, by

@@ -80,8 +80,28 @@ export function DataPathBox() {
   );
 }
 
-/** Folder picker over the server's file system, opened at the list of drives. */
-export function FolderBrowser({ onClose, onChosen }: { onClose(): void; onChosen(path: string): void }) {
+/**
+ * Folder picker over the server's file system, opened at the list of drives (or
+ * at `startPath`). By default its last button saves the data path; a caller that
+ * only wants a folder chosen passes `onPick`, which gets the path instead.
+ */
+export function FolderBrowser({
+  onClose,
+  onChosen,
+  title = 'Select Data Path',
+  startPath = '',
+  pickLabel = 'Set Path',
+  onPick,
+  errorAlert = SERVER_ERROR_ALERT,
+}: {
+  onClose(): void;
+  onChosen?(path: string): void;
+  title?: string;
+  startPath?: string;
+  pickLabel?: string;
+  onPick?(path: string): void;
+  errorAlert?: string;
+}) {
   const [browsingPath, setBrowsingPath] = useState('');
   const [folders, setFolders] = useState<string[]>([]);
 
@@ -96,15 +116,20 @@ export function FolderBrowser({ onClose, onChosen }: { onClose(): void; onChosen
       setFolders(names);
       setBrowsingPath(typeof answer.currentPath === 'string' ? answer.currentPath : path);
     } catch {
-      browser.alert(SERVER_ERROR_ALERT);
+      browser.alert(errorAlert);
     }
   };
 
   useEffect(() => {
-    browse('');
+    browse(startPath);
+    // Opened once, at the folder it was given.
   }, []);
 
   const setPath = async () => {
+    if (onPick) {
+      onPick(browsingPath);
+      return;
+    }
     try {
       await saveDataPath(browsingPath);
     } catch {
@@ -112,13 +137,13 @@ export function FolderBrowser({ onClose, onChosen }: { onClose(): void; onChosen
       return;
     }
     browser.alert(PATH_SAVED_ALERT);
-    onChosen(browsingPath);
+    onChosen?.(browsingPath);
   };
 
   const atDrives = browsingPath === '';
   return (
-    <Modal label="Select Data Path" onClose={onClose} wide>
-      <h2 className="modal-title">Select Data Path</h2>
+    <Modal label={title} onClose={onClose} wide>
+      <h2 className="modal-title">{title}</h2>
       <div className="folder-location">
         <span className="mono folder-location-text">📍 {atDrives ? 'This PC (Select Drive)' : browsingPath}</span>
         {!atDrives && (
@@ -145,7 +170,7 @@ export function FolderBrowser({ onClose, onChosen }: { onClose(): void; onChosen
           Cancel
         </button>
         <button className="btn btn-primary" type="button" disabled={atDrives} onClick={setPath}>
-          Set Path
+          {pickLabel}
         </button>
       </div>
     </Modal>

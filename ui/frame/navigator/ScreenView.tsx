@@ -1,5 +1,8 @@
 import type { ComponentType } from 'react';
 import { CompanyProfile } from '../../admin/companyProfile/CompanyProfile';
+import { Settings } from '../../admin/settings/Settings';
+import { AdminSupport } from '../../admin/support/AdminSupport';
+import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
@@ -15,6 +18,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   Dashboard,
   SelectCompany,
   CompanyProfile,
+  Settings,
+  UserMaster,
+  AdminSupport,
   LedgerMaster,
   ItemMaster,
   VoucherTypeMaster,

@@ -17,6 +17,15 @@ describe('voucherDrillDown', () => {
     [{ vch_type: 'Sales', vch_no: '' }, null],
     [{ vch_type: 'Sales' }, null],
     [{ vch_type: '   ', vch_no: 'X/1' }, null],
+    // Made in the accounting voucher entry: back to that screen, by its kind.
+    [{ vch_type: 'Sales', vch_no: 'S/9', unique_id: 'VCH-9', entry_mode: 'accounting' }, { screen: 'AccountingSales', reference: 'VCH-9' }],
+    [{ vch_type: 'Retail Sales', parent_type: 'Sales', vch_no: 'R/1', entry_mode: 'accounting' }, { screen: 'AccountingSales', reference: 'R/1' }],
+    [{ vch_type: 'Purchase', vch_no: 'P/1', entry_mode: 'accounting' }, { screen: 'AccountingPurchase', reference: 'P/1' }],
+    [{ vch_type: 'Credit Note', parent_type: 'Credit Note', vch_no: 'C/1', entry_mode: 'accounting' }, { screen: 'AccCreditNote', reference: 'C/1' }],
+    [{ vch_type: 'Debit Note', vch_no: 'D/1', entry_mode: 'accounting' }, { screen: 'AccDebitNote', reference: 'D/1' }],
+    [{ vch_type: 'Bank Receipt', parent_type: 'Receipt', vch_no: 'BR/1', entry_mode: 'accounting' }, { screen: 'Receipt', reference: 'BR/1' }],
+    [{ vch_type: 'Sales', parent_type: 'Sales', vch_no: 'S/2', entry_mode: '' }, { screen: 'Sales', reference: 'S/2' }],
+    [{ vch_type: 'constructor', vch_no: 'X/2', entry_mode: 'accounting' }, { screen: 'constructor', reference: 'X/2' }],
   ])('%j opens %j', (line, expected) => {
     expect(voucherDrillDown(line)).toEqual(expected);
   });

@@ -13,7 +13,27 @@ export interface VoucherLine {
   vch_no?: unknown;
   vch_type?: unknown;
   unique_id?: unknown;
+  /** The type's parent type ("Sales" for "Retail Sales"), when the report answers it. */
+  parent_type?: unknown;
+  /** "accounting" for a voucher made in the accounting voucher entry. */
+  entry_mode?: unknown;
 }
+
+/**
+ * The accounting voucher entry's screen of each kind. An item-less sale is a
+ * "Sales" voucher like an item invoice, but only the screen that made it can
+ * alter it without rebooking it as something else.
+ */
+const ACCOUNTING_SCREENS: Readonly<Record<string, string>> = {
+  Sales: 'AccountingSales',
+  Purchase: 'AccountingPurchase',
+  'Credit Note': 'AccCreditNote',
+  'Debit Note': 'AccDebitNote',
+  Receipt: 'Receipt',
+  Payment: 'Payment',
+  Contra: 'Contra',
+  Journal: 'Journal',
+};
 
 function text(value: unknown): string {
   return value === null || value === undefined ? '' : String(value);
@@ -30,6 +50,15 @@ export function screenForVoucherType(vchType: unknown): string {
   return text(vchType).replace(/\s+/g, '');
 }
 
+/** The screen that made the line's voucher: the accounting entry's by its kind, else the type's own. */
+export function entryScreenFor(line: VoucherLine): string {
+  if (text(line.entry_mode) === 'accounting') {
+    const kind = text(line.parent_type).trim() || text(line.vch_type).trim();
+    if (Object.hasOwn(ACCOUNTING_SCREENS, kind)) return ACCOUNTING_SCREENS[kind];
+  }
+  return screenForVoucherType(line.vch_type);
+}
+
 /**
  * The screen and reference a line opens, or null when it opens nothing. The
  * voucher's own identifier wins over its number, which may repeat across
@@ -37,7 +66,7 @@ export function screenForVoucherType(vchType: unknown): string {
  */
 export function voucherDrillDown(line: VoucherLine): DrillDownTarget | null {
   if (!hasVoucher(line)) return null;
-  const screen = screenForVoucherType(line.vch_type);
+  const screen = entryScreenFor(line);
   if (screen === '') return null;
   if (NEW_ENTRY_SCREENS.has(screen)) return { screen, reference: null };
   const uniqueId = text(line.unique_id).trim();

@@ -106,6 +106,12 @@ describe('ledger statement', () => {
     expect(rows.map(counterAccount)).toEqual([null, 'Sales Account', 'Cash', 'Sales Return', null]);
   });
 
+  it('opens an item-less sale in the accounting voucher entry that made it', () => {
+    const line: StatementLine = { vch_no: 'AS/1', vch_type: 'Sales', parent_type: 'Sales', entry_mode: 'accounting', particulars: 'Cash', dr: 0, cr: 1000 };
+    const [, row] = statementRows([openingLine, line], '', new Set());
+    expect(statementDrillDown(row)).toEqual({ screen: 'AccountingSales', reference: 'AS/1' });
+  });
+
   it('writes the statement CSV with the narration beside the particulars', () => {
     const rows = statementRows(statement, '', new Set([2]));
     expect(statementCsv(rows, 'Verma Agencies', { from: '2025-04-01', to: '2026-03-31' })).toBe(

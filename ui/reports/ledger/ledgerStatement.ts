@@ -6,7 +6,7 @@
 import { amountSearch, type SearchableLine } from '../../frame/reports/amountSearch';
 import { periodSummary, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
 import { balanceText, hyphenDate, indianAmount, parseReportDate, shortDate, signedBalance } from '../../frame/reports/reportFormat';
-import { screenForVoucherType, hasVoucher } from '../../frame/reports/voucherDrillDown';
+import { entryScreenFor, hasVoucher } from '../../frame/reports/voucherDrillDown';
 import { csvLine } from '../../frame/widgets/csvDownload';
 import { amountValue } from '../../frame/widgets/indianNumber';
 
@@ -199,10 +199,10 @@ export function partyChoices(ledgers: readonly LedgerEntry[], typed: string): Le
     .sort((a, b) => text(a.ledger_name).localeCompare(text(b.ledger_name)));
 }
 
-/** What a line opens: its voucher's entry screen with the voucher number; nothing for the opening line. */
+/** What a line opens: the screen that made its voucher, with the voucher number; nothing for the opening line. */
 export function statementDrillDown(row: StatementRow): { screen: string; reference: string | null } | null {
   if (row.opening || !hasVoucher(row.line)) return null;
-  const screen = screenForVoucherType(row.line.vch_type);
+  const screen = entryScreenFor(row.line);
   if (screen === '') return null;
   // The stock screens open for a new entry, as from the day book.
   if (screen === 'StockJournal' || screen === 'Manufacturing' || screen === 'PhysicalStock') return { screen, reference: null };

@@ -16,16 +16,19 @@ import {
   openBillAllocation,
   removeReference,
   REFERENCE_TYPES,
+  savedReferences,
   type BillReference,
 } from './billAllocation';
 import { HOME_STATE, savedAmount, showsTaxBox, voucherTax } from './gst';
 import { homeStateOf, type HomeState } from '../../documents/invoice/homeState';
 import { isTradingKind, kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind, type LedgerList } from './kinds';
-import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
-import { saveRefusal } from './saveChecks';
+import { fieldLedgerId, ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
+import { missingField, saveRefusal, type MissingField } from './saveChecks';
 import './accountingVoucher.css';
 
 const SERVER = 'http://127.0.0.1:5000';
+/** The inputs of the fields a save may find missing. */
+const FIELD_IDS: Record<MissingField['field'], string> = { first: 'acc-first', second: 'acc-second', amount: 'acc-amount' };
 const BASE_KINDS = ['Receipt', 'Payment', 'Contra', 'Journal', 'Credit Note', 'Debit Note'];
 
 interface Ledger {
@@ -87,6 +90,7 @@ function LedgerField({
   onChoose,
   onCreate,
   testId,
+  unmatched,
 }: {
   label: string;
   placeholder: string;
@@ -97,6 +101,8 @@ function LedgerField({
   onChoose(ledger: Ledger): void;
   onCreate(): void;
   testId: string;
+  /** The text names no ledger of the list. */
+  unmatched: boolean;
 }) {
   const [open, setOpen] = useState(false);
   const [highlight, setHighlight] = useState(NO_HIGHLIGHT);
@@ -122,6 +128,8 @@ function LedgerField({
           className="input"
           autoComplete="off"
           required
+          aria-invalid={unmatched}
+          aria-describedby={unmatched ? `${testId}-unmatched` : undefined}
           placeholder={placeholder}
           value={search}
           onFocus={() => setOpen(true)}
@@ -147,6 +155,11 @@ function LedgerField({
           }}
         />
       </FormField>
+      {unmatched && !open && (
+        <div id={`${testId}-unmatched`} className="acc-ledger-unmatched">
+          Not a ledger in the list: choose one, or ➕ Create it.
+        </div>
+      )}
       {open && (
         <div className="acc-ledger-list" role="listbox" aria-label={`${label} ledgers`}>
           <div className="acc-ledger-head">
@@ -217,8 +230,12 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   const record = useMemo(() => records.find((r) => r.name === typeName) ?? null, [records, typeName]);
   const kind = voucherKind(typeName, record);
   const layout = kindLayout(kind);
-  const first = ledgers.find((l) => String(l.ledger_id) === firstId);
-  const second = ledgers.find((l) => String(l.ledger_id) === secondId);
+  // The ledger each account field stands for: chosen from its list, or its
+  // whole name typed. Other text names nothing and the voucher is not sent.
+  const firstKey = fieldLedgerId(ledgers, layout.first.list, firstId, firstSearch);
+  const secondKey = fieldLedgerId(ledgers, layout.second.list, secondId, secondSearch);
+  const first = ledgers.find((l) => String(l.ledger_id) === firstKey);
+  const second = ledgers.find((l) => String(l.ledger_id) === secondKey);
   const tax = voucherTax(amount, second?.gst_rate, first, home);
   const altering = editVchNo !== '' && !copyMode;
 
@@ -301,7 +318,10 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
           setVchNo(number);
           setVchDate(datePart(String(v.vch_date ?? '')));
           setTypeName(String(v.vch_type ?? defaultVchType));
-          setAmount(String(v.total_amount ?? ''));
+          // The amount before tax: an item-less sale's total already holds
+          // its GST, which the screen adds again from the amount.
+          setAmount(String(v.taxable_amount ?? v.total_amount ?? ''));
+          setRefs(savedReferences(v.bill_references));
           setNarration(String(v.narration ?? ''));
           setOptional(v.is_optional === 1 || v.is_optional === true);
           setPostDated(v.is_post_dated === 1 || v.is_post_dated === true);
@@ -320,6 +340,11 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
       live = false;
     };
   }, [editVchNo, defaultVchType]);
+
+  // The screen opens on its first field to fill: the first account.
+  useEffect(() => {
+    document.getElementById(FIELD_IDS.first)?.focus();
+  }, [defaultVchType, editVchNo]);
 
   // Names of an opened voucher's accounts, once both it and the ledgers are here.
   useEffect(() => {
@@ -346,19 +371,19 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
   };
 
   const onBillButton = async () => {
-    const outcome = openBillAllocation(amount, secondId, refs);
+    const outcome = openBillAllocation(amount, secondKey, refs);
     if (!outcome.open) {
       window.alert(outcome.message);
       return;
     }
-    await loadPendingBills(secondId);
+    await loadPendingBills(secondKey);
     setRefs(outcome.refs);
     setDialog('bills');
   };
 
   const afterAmount = async () => {
-    if (!autoPromptBillAllocation(amount, secondId, ledgers, refs)) return;
-    await loadPendingBills(secondId);
+    if (!autoPromptBillAllocation(amount, secondKey, ledgers, refs)) return;
+    await loadPendingBills(secondKey);
     setRefs([{ type: 'Agst Ref', ref_no: '', amount }]);
     setDialog('bills');
   };
@@ -376,22 +401,41 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
     await propose(typeName, records, vchDate);
   };
 
+  // A field the voucher cannot go without: say which, offer to create a
+  // ledger whose name was typed, and put the cursor there.
+  const refuseMissing = (missing: MissingField) => {
+    if (missing.unknownLedger !== '') {
+      if (window.confirm(`${missing.message}\n\nCreate a new ledger now?`)) {
+        setDialog('create');
+        return;
+      }
+    } else {
+      window.alert(missing.message);
+    }
+    document.getElementById(FIELD_IDS[missing.field])?.focus();
+  };
+
   const save = async () => {
     if (saving.current) return;
+    const fields = {
+      first: { label: layout.first.label, id: firstKey, typed: firstSearch },
+      second: { label: layout.second.label, id: secondKey, typed: secondSearch },
+      amountText: amount,
+    };
     const refusal = saveRefusal({
+      ...fields,
       typeName,
       typeRecord: record,
-      firstId,
-      secondId,
-      amountText: amount,
       smartHubs: Boolean((settings as Record<string, unknown> | undefined)?.enableSmartHubs),
       activeHubId: activeHub?.hub_id,
     });
     if (refusal) {
-      window.alert(refusal);
+      const missing = missingField(fields);
+      if (missing?.message !== refusal) window.alert(refusal);
+      else refuseMissing(missing);
       return;
     }
-    const sides = sidesOf(kind, firstId, secondId);
+    const sides = sidesOf(kind, firstKey, secondKey);
     const body = {
       company_id: Number(companyId()),
       hub_id: activeHub?.hub_id ?? 1,
@@ -475,6 +519,8 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
     const date = defaultVoucherDate(todayIso(), period);
     setCopyMode(true);
     setVchDate(date);
+    // A copy settles no bill of the original's; its own allocation starts afresh.
+    setRefs([]);
     applyType(typeName, records, date, true);
     window.alert('📋 Voucher Copied!\nNow you can edit amounts and save it as a NEW Voucher.');
   };
@@ -631,6 +677,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
             }}
             onCreate={() => setDialog('create')}
             testId="acc-first"
+            unmatched={firstKey === '' && firstSearch.trim() !== ''}
           />
           <LedgerField
             label={layout.second.label}
@@ -648,6 +695,7 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
             }}
             onCreate={() => setDialog('create')}
             testId="acc-second"
+            unmatched={secondKey === '' && secondSearch.trim() !== ''}
           />
         </section>
         <section className="acc-card acc-money">

@@ -7,6 +7,8 @@ export interface BillReference {
   type: string;
   ref_no: string;
   amount: string | number;
+  /** Kept from a saved reference, so an update does not lose it. */
+  due_date?: string;
 }
 
 export interface PartyLedger {
@@ -40,7 +42,11 @@ export function openBillAllocation(amountText: string, secondId: string, refs: r
 
 /**
  * After the amount is entered: a debtor or creditor party is asked for its
- * bills, unless the rows already account for exactly the amount.
+ * bills, unless there are rows already. Changing the amount clears the rows,
+ * so rows that are there were made (or saved) for this very amount: asking
+ * again, each time the cursor leaves the amount field, would throw away an
+ * allocation the user left short on purpose (the dialog does not require the
+ * whole amount).
  */
 export function autoPromptBillAllocation(
   amountText: string,
@@ -54,12 +60,38 @@ export function autoPromptBillAllocation(
   if (!party) return false;
   const group = (party.group_name ?? '').toLowerCase();
   if (!group.includes('debtor') && !group.includes('creditor')) return false;
-  if (refs.length > 0 && Math.abs(allocatedTotal(refs) - amount) < 1e-9) return false;
-  return true;
+  return refs.length === 0;
 }
 
 /** The ❌ button: removes a row, or resets the last one to the whole amount. */
 export function removeReference(refs: readonly BillReference[], index: number, amount: string | number): BillReference[] {
   if (refs.length > 1) return refs.filter((_, i) => i !== index);
   return [wholeAmountRow(amount)];
+}
+
+/**
+ * The references a saved voucher answers (a list, or its JSON text), as the
+ * dialog's rows: an update sends them back unless the user changes them.
+ */
+export function savedReferences(value: unknown): BillReference[] {
+  let rows: unknown = value;
+  if (typeof rows === 'string') {
+    try {
+      rows = JSON.parse(rows);
+    } catch {
+      return [];
+    }
+  }
+  if (!Array.isArray(rows)) return [];
+  return rows
+    .filter((row): row is Record<string, unknown> => typeof row === 'object' && row !== null)
+    .map((row) => {
+      const ref: BillReference = {
+        type: String(row.type ?? row.ref_type ?? 'Agst Ref'),
+        ref_no: String(row.ref_no ?? ''),
+        amount: typeof row.amount === 'number' ? row.amount : String(row.amount ?? ''),
+      };
+      if (typeof row.due_date === 'string' && row.due_date !== '') ref.due_date = row.due_date;
+      return ref;
+    });
 }

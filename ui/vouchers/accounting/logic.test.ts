@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { autoPromptBillAllocation, openBillAllocation, removeReference } from './billAllocation';
+import { autoPromptBillAllocation, openBillAllocation, removeReference, savedReferences } from './billAllocation';
 import { homeStateOf } from '../../documents/invoice/homeState';
 import { savedAmount, showsTaxBox, voucherTax } from './gst';
 import { kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind } from './kinds';
-import { ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
-import { FILL_MANDATORY, HUB_BLOCKED, saveRefusal, zeroValueBlock } from './saveChecks';
+import { fieldLedgerId, ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
+import { FILL_MANDATORY, HUB_BLOCKED, missingField, saveRefusal, zeroValueBlock } from './saveChecks';
 
 const ledgers = [
   { ledger_id: 1, ledger_name: 'Cash', group_name: 'Cash-in-Hand' },
@@ -94,18 +94,48 @@ describe('GST of sales and purchase', () => {
 });
 
 describe('save checks in order', () => {
-  const base = { typeName: 'Receipt', typeRecord: null, firstId: '1', secondId: '3', amountText: '100', smartHubs: false, activeHubId: 1 };
+  const cash = { label: 'Account (Cash/Bank)', id: '1', typed: 'Cash' };
+  const party = { label: 'Particulars (Party)', id: '3', typed: 'Ravi Traders' };
+  const base = { typeName: 'Receipt', typeRecord: null, first: cash, second: party, amountText: '100', smartHubs: false, activeHubId: 1 };
+  const empty = { ...cash, id: '', typed: '' };
   it.each([
     ['complete', {}, null],
-    ['zero refused by rule before missing fields', { typeRecord: { allow_zero_value: 'No' }, amountText: '0', firstId: '' }, zeroValueBlock('Receipt')],
+    ['zero refused by rule before missing fields', { typeRecord: { allow_zero_value: 'No' }, amountText: '0', first: empty }, zeroValueBlock('Receipt')],
     ['zero allowed without a record', { amountText: '0' }, null],
-    ['missing first account', { firstId: '' }, FILL_MANDATORY],
-    ['missing amount', { amountText: '' }, FILL_MANDATORY],
-    ['missing before hub block', { secondId: '', smartHubs: true, activeHubId: 'ALL' }, FILL_MANDATORY],
+    ['missing first account', { first: empty }, `${FILL_MANDATORY}\n\nChoose the Account (Cash/Bank).`],
+    [
+      'typed text that names no ledger',
+      { second: { ...party, id: '', typed: ' Kumar Bros ' } },
+      `${FILL_MANDATORY}\n\nParticulars (Party): "Kumar Bros" is not a ledger in the list. Choose one from the list.`,
+    ],
+    ['missing amount', { amountText: ' ' }, `${FILL_MANDATORY}\n\nEnter the Amount (₹).`],
+    ['missing before hub block', { second: { ...party, id: '' }, smartHubs: true, activeHubId: 'ALL' }, `${FILL_MANDATORY}\n\nParticulars (Party): "Ravi Traders" is not a ledger in the list. Choose one from the list.`],
     ['all branches with smart hubs', { smartHubs: true, activeHubId: 'ALL' }, HUB_BLOCKED],
     ['all branches without smart hubs', { activeHubId: 'ALL' }, null],
   ])('%s', (_name, change, refusal) => {
     expect(saveRefusal({ ...base, ...change })).toBe(refusal);
+  });
+
+  it('names the field at fault and the text to create a ledger from', () => {
+    expect(missingField({ first: cash, second: { ...party, id: '', typed: 'Kumar' }, amountText: '' })).toEqual({
+      field: 'second',
+      message: `${FILL_MANDATORY}\n\nParticulars (Party): "Kumar" is not a ledger in the list. Choose one from the list.`,
+      unknownLedger: 'Kumar',
+    });
+    expect(missingField({ first: cash, second: party, amountText: '' })?.field).toBe('amount');
+    expect(missingField({ first: cash, second: party, amountText: '5' })).toBeNull();
+  });
+});
+
+describe('the ledger a field stands for', () => {
+  it.each([
+    ['chosen from the list', 'cashOrBank', '2', 'HD', '2'],
+    ['the whole name typed, case and blanks aside', 'all', '', '  ravi TRADERS ', '3'],
+    ['a name outside the field list', 'cashOrBank', '', 'Ravi Traders', ''],
+    ['part of a name', 'all', '', 'Ravi', ''],
+    ['nothing typed', 'all', '', '', ''],
+  ] as const)('%s', (_name, list, chosen, typed, id) => {
+    expect(fieldLedgerId(ledgers, list, chosen, typed)).toBe(id);
   });
 });
 
@@ -128,9 +158,19 @@ describe('bill allocation', () => {
     ['zero amount', '0', '3', [], false],
     ['no party', '100', '', [], false],
     ['rows already add up', '100', '3', [{ type: 'Agst Ref', ref_no: 'S1', amount: '60' }, { type: 'Advance', ref_no: '', amount: 40 }], false],
-    ['rows short of the amount', '100', '3', [{ type: 'Agst Ref', ref_no: 'S1', amount: '60' }], true],
+    // Left short on purpose: leaving the amount field again keeps them.
+    ['rows short of the amount', '100', '3', [{ type: 'Agst Ref', ref_no: 'S1', amount: '60' }], false],
   ])('prompt: %s', (_n, amount, party, refs, prompted) => {
     expect(autoPromptBillAllocation(amount, party, ledgers, refs)).toBe(prompted);
+  });
+
+  it.each([
+    ['a list', [{ type: 'Agst Ref', ref_no: 'S-1', amount: 1000, due_date: '' }], [{ type: 'Agst Ref', ref_no: 'S-1', amount: 1000 }]],
+    ['JSON text with a due date', '[{"type":"New Ref","ref_no":"R/4","amount":"250.5","due_date":"2025-07-01"}]', [{ type: 'New Ref', ref_no: 'R/4', amount: '250.5', due_date: '2025-07-01' }]],
+    ['nothing saved', undefined, []],
+    ['unreadable text', '[{', []],
+  ])('a saved voucher reopens with its references: %s', (_n, saved, rows) => {
+    expect(savedReferences(saved)).toEqual(rows);
   });
 
   it('removing the last row resets it to the whole amount', () => {
