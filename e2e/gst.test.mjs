@@ -70,6 +70,8 @@ async function writeBooks(companyId, token) {
     lines: [['Tea', 5, 80, 18]],
     total: 472,
     supplier_invoice_no: 'GW-311',
+    vendor_bill_no: 'GW-311',
+    vendor_bill_date: '2025-06-07',
   });
   return [first, second];
 }
@@ -129,12 +131,26 @@ describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
     assert.deepEqual(await gst.range(), [JUNE.from, JUNE.to]);
     await gst.sectionRow('B2B').getByText('2,230.00').waitFor();
 
-    // GSTR-3B: the IGST is owed; the purchase's CGST and SGST credit cannot reduce it.
+    // GSTR-3B: 230 of IGST is owed, no CGST or SGST; the purchase's CGST and
+    // SGST credit (36 each) has nothing of its own head to pay, so it pays IGST.
     await gst.chooseTab('GSTR-3B');
     await gst.screen.getByText('GSTR-3B: Monthly Return').waitFor();
     await gst.button('📄 Download JSON').waitFor();
-    assert.deepEqual(await gst.netPayable(), ['Net Tax Payable (3.1 - 4)', '', '₹ 230.00', '₹ 0.00', '₹ 0.00', '0.00', '₹ 230.00']);
+    assert.deepEqual(await gst.netPayable(), ['Net Tax Payable (3.1 - 4)', '', '₹ 158.00', '₹ 0.00', '₹ 0.00', '0.00', '₹ 158.00']);
+    assert.deepEqual(await gst.setOffRow('igst'), ['IGST', '230.00', '0.00', '36.00', '36.00', '158.00']);
+    assert.deepEqual(await gst.setOffRow('cgst'), ['CGST', '0.00', '0.00', '0.00', '—', '0.00']);
+    assert.deepEqual(await gst.setOffRow('total'), ['Total', '230.00', '0.00', '36.00', '36.00', '₹ 158.00']);
     await keepScreenshot(page, 'gst-gstr3b');
+
+    // GSTR-2A/2B: the purchase by the supplier's own bill, our number beside it.
+    await gst.chooseTab('GSTR-2A/2B');
+    await gst.screen.getByText('GSTR-2A / 2B: Inward Supplies').waitFor();
+    const inward = await gst.documentRows().first().locator('td').allInnerTexts();
+    assert.match(inward[0], /^0?7[-/]0?6[-/]2025$/);
+    assert.equal(inward[1], 'GW-311');
+    assert.notEqual(inward[2], 'GW-311');
+    assert.match(inward[2], /\S/);
+    assert.equal(inward[3], SUPPLIER.name);
     await gst.chooseTab('GSTR-1');
     await gst.button('⬇️ Download JSON').waitFor();
 

@@ -24,7 +24,7 @@ const COMPANY = {
   company_name: 'Narmada Print House',
   address: '14, Siyaganj Main Road, Indore',
   state: 'Madhya Pradesh',
-  gstin: '23AAKFN1234M1Z8',
+  gstin: '23AAKFN1234M1ZA',
   email: 'accounts@narmada.test',
   bank_name: 'State Bank of India',
   account_no: '30211458796',
@@ -63,7 +63,7 @@ async function saveInterstateInvoice(companyId, token) {
     group_name: 'Sundry Debtors',
     address: 'Station Road, Anand',
     state: 'Gujarat',
-    gstin: '24AABCP4321K1Z3',
+    gstin: '24AABCP4321K1ZN',
     mobile_no: '982501122',
   });
   await ledger({ ledger_name: 'Freight Charges', group_name: 'Indirect Incomes', gst_rate: 0 });
@@ -81,7 +81,7 @@ async function saveInterstateInvoice(companyId, token) {
     vendor_bill_no: '',
     supplier_invoice_no: '',
     vendor_bill_date: today(),
-    gst_no: '24AABCP4321K1Z3',
+    gst_no: '24AABCP4321K1ZN',
     // 450 and 400 of goods carry the 140 of freight: taxable 990, IGST 26.21 + 83.86,
     // saved unrounded (the print rounds it whatever the round-off setting says).
     total_amount: 1100.07,
@@ -188,10 +188,10 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const buyer = await print.text('buyer');
     assert.match(buyer, /PATEL AGENCIES/i);
     assert.match(buyer, /State: Gujarat \(24\)/);
-    assert.match(buyer, /GSTIN\/UIN: 24AABCP4321K1Z3/);
+    assert.match(buyer, /GSTIN\/UIN: 24AABCP4321K1ZN/);
     const sheet = await print.sheet.innerText();
     assert.match(sheet, /State: Madhya Pradesh \(23\)/);
-    assert.match(sheet, /GSTIN\/UIN: 23AAKFN1234M1Z8/);
+    assert.match(sheet, /GSTIN\/UIN: 23AAKFN1234M1ZA/);
     assert.match(sheet, /E-Way Bill No: 331009876543/);
     const [year, month, day] = today().split('-');
     assert.match(sheet, new RegExp(`Invoice No\\.\\s*${vchNo.replace(/[.*+?^${}()|[\]\\/]/g, '\\$&')}\\s*Dated\\s*${day}-${month}-${year}`));

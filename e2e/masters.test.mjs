@@ -72,7 +72,7 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     await ledgers.startCreating();
     assert.ok(await ledgers.form.getByText('✨ Create New Ledger Account').isVisible());
     await ledgers.nameField().fill('Verma Agencies');
-    await ledgers.partyGstin().fill('23AABCV1234K1Z5');
+    await ledgers.partyGstin().fill('23AABCV1234K1ZL');
     assert.equal(await ledgers.field('PAN Number').inputValue(), 'AABCV1234K');
     await ledgers.field('Mobile No.').fill('9876543210');
     await ledgers.field('City').selectOption('Indore');
@@ -120,7 +120,7 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     );
     assert.equal(stored.mobile_no, '9123456780');
     assert.equal(stored.pan_no, 'AABCV1234K');
-    assert.equal(stored.gstin, '23AABCV1234K1Z5');
+    assert.equal(stored.gstin, '23AABCV1234K1ZL');
 
     // Deleted: the unused bank goes after the question; a built-in ledger stays, with the server's reason.
     await ledgers.search('');

@@ -46,6 +46,8 @@ async function writeBook(companyId, token) {
       balance_type: side,
     });
   await ledger('Verma Agencies', 'Sundry Debtors', 5000, 'Dr');
+  // A customer who paid ahead: a credit balance in a group of debit balances.
+  await ledger('Sinha Stores', 'Sundry Debtors', 3000, 'Cr');
   await ledger('Office Rent', 'Indirect Expenses');
   const ids = Object.fromEntries(
     (await serverCall('GET', `/api/ledgers/all/${companyId}`, token)).map((entry) => [entry.ledger_name, entry.ledger_id]),
@@ -241,6 +243,46 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(dialogs.seen.length, beforeMail + 1);
   });
 
+  it('ledger statement party field: chosen by the keyboard, the heading follows the choice, a failed name is not replayed', { timeout: TEST_LIMIT_MS }, async () => {
+    const { page, dialogs } = await loggedInWithBook();
+    const ledger = new LedgerReportPage(page);
+    await ledger.openFromDashboard();
+
+    // A name typed that no ledger has: View says so; it is neither shown nor opened again.
+    await ledger.typeParty('verma');
+    await page.keyboard.press('Tab');
+    await ledger.screen.getByRole('listbox', { name: 'Parties' }).waitFor({ state: 'detached' });
+    await ledger.view(YEAR.from, YEAR.to);
+    await dialogs.waitFor(1);
+    assert.equal(dialogs.messages().at(-1), "No ledger named 'verma' was found. Choose a party from the list.");
+    assert.equal(await ledger.partyHeading(), 'PARTY NAME');
+
+    // Arrow Down and Enter choose from the list.
+    await ledger.typeParty('verma');
+    await page.keyboard.press('ArrowDown');
+    await ledger.screen.locator('[role="option"][aria-selected="true"]', { hasText: 'Verma Agencies' }).waitFor();
+    await page.keyboard.press('Enter');
+    assert.equal(await ledger.partyHeading(), 'Verma Agencies');
+    assert.equal(await ledger.partyField.inputValue(), 'Verma Agencies');
+    await ledger.view(YEAR.from, YEAR.to);
+    assert.deepEqual(await ledger.detailed.column(3), ['-', 'S/001', 'R/001', 'J/001']);
+    // The text typed before the choice is not chosen once the list has closed.
+    await page.waitForTimeout(400);
+    assert.equal(await ledger.partyHeading(), 'Verma Agencies');
+    await keepScreenshot(page, 'ledger-party-chosen-by-keyboard');
+
+    // Opened again from the menu: the chosen ledger comes back, not the failed text.
+    const alerts = dialogs.seen.length;
+    await page.keyboard.press('Escape');
+    // Back on the dashboard, whose menu opens again for the next choice.
+    await ledger.dashboard.menu.waitFor();
+    await ledger.dashboard.chooseEntry('Ledger Statement');
+    await ledger.waitFor();
+    await page.waitForFunction(() => document.querySelector('.report-caption-title')?.textContent === 'Verma Agencies');
+    await ledger.waitForLoaded();
+    assert.equal(dialogs.seen.length, alerts, dialogs.messages().join(' | '));
+  });
+
   it('final accounts: tabs, tree expansion, keyboard hiding, export and drill-down to a ledger', { timeout: TEST_LIMIT_MS }, async () => {
     const { page } = await loggedInWithBook();
     const accounts = new FinalAccountsPage(page);
@@ -268,10 +310,22 @@ describe('reports', { timeout: TEST_LIMIT_MS * 4 }, () => {
     await page.keyboard.press('Control+u');
     await accounts.row(firstGroup.slice(6)).first().waitFor();
 
+    // Debit and credit columns: a group nets its lines to one side (Verma
+    // 10,500 Dr and Cash 2,500 Dr less Sinha's 3,000 Cr), and the foot shows
+    // both totals, equal: 10,500 + 2,500 + 2,000 rent against sales 10,000,
+    // Sinha 3,000 and the openings' difference 2,000.
+    const trialTable = accounts.panel.getByRole('table', { name: 'Particulars' });
+    assert.deepEqual(await trialTable.locator('thead th').allTextContents(), ['Particulars', 'Debit (₹)', 'Credit (₹)']);
+    assert.deepEqual((await accounts.row('Current Assets').locator('td').allInnerTexts()).slice(1), ['10,000.00', '']);
+    assert.deepEqual((await accounts.row('Difference in Opening Balances').first().locator('td').allInnerTexts()).slice(1), ['', '2,000.00']);
+    assert.deepEqual(await accounts.footerOf('Particulars'), ['Grand Total', '₹ 15,000.00', '₹ 15,000.00']);
+
     const file = await accounts.exportCsv();
     assert.equal(file.name, 'Tavrello_TrialBalance.csv');
-    assert.equal(csvLines(file.text)[0], 'Group,Account Name (Ledger),Closing Balance (Rs)');
-    assert.ok(csvLines(file.text).includes('"Sundry Debtors","Verma Agencies",10500'), file.text);
+    assert.equal(csvLines(file.text)[0], 'Group,Account Name (Ledger),Debit (Rs),Credit (Rs)');
+    assert.ok(csvLines(file.text).includes('"Sundry Debtors","Verma Agencies",10500,'), file.text);
+    assert.ok(csvLines(file.text).includes('"Sundry Debtors","Sinha Stores",,3000'), file.text);
+    assert.equal(csvLines(file.text).at(-2), '"","Grand Total",15000,15000');
 
     await accounts.openTab('Profit & Loss');
     await keepScreenshot(page, 'final-accounts-pnl');

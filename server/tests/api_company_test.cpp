@@ -38,7 +38,7 @@ TEST_F(Companies, CreationBuildsTheWholeCompanyAndShowsThePinOnce) {
   const auto result = postJson("/api/company", json({{"company_name", "Sharma Traders"},
                                                      {"books_begin_from", "2024-04-01"},
                                                      {"company_type", "Manufacturing"},
-                                                     {"gstin", "23abcde1234f1z5"},
+                                                     {"gstin", "23abcde1234f1z8"},
                                                      {"state", "Madhya Pradesh"},
                                                      {"godown_note", "kept as is"},
                                                      {"admin_username", "Asha"},
@@ -93,7 +93,7 @@ TEST_F(Companies, CreationBuildsTheWholeCompanyAndShowsThePinOnce) {
   EXPECT_EQ(listed[0]["company_type"], "Manufacturing");
   EXPECT_GE(listed[0]["total_years"].get<int>(), 3);  // from 2024-25 to today
   const json profile = envelopeOf(get("/api/company/1", bearer(loginToken(1, "asha"))))["data"];
-  EXPECT_EQ(profile["gstin"], "23ABCDE1234F1Z5");
+  EXPECT_EQ(profile["gstin"], "23ABCDE1234F1Z8");
   EXPECT_EQ(profile["country"], "India");
   EXPECT_EQ(profile["godown_note"], "kept as is");
   for (const char* hidden : {"recovery_pin_hash", "admin_password", "admin_username", "profile_extra"}) {
@@ -125,6 +125,11 @@ TEST_F(Companies, RefusedCreationLeavesNoTrace) {
       {with({{"books_begin_from", "2025-02-29"}}), "The books beginning date must be a date written YYYY-MM-DD."},
       {with({{"company_type", "Retail"}}), "The company type must be Trading, Manufacturing or Non-Trading."},
       {with({{"gstin", "23ABCDE1234F1Z5X"}}), "The GSTIN can have at most 15 characters."},
+      {with({{"gstin", "23aaacb1234f1zx"}}),
+       "The company's GSTIN 23AAACB1234F1ZX is not valid: The GSTIN's last character does not match: please check "
+       "it for a typing mistake."},
+      {with({{"gstin", "23ABCDE1234F1Z"}}), "The company's GSTIN 23ABCDE1234F1Z is not valid: A GSTIN has exactly "
+                                            "15 characters."},
       {with({{"state", json::array()}}), "The field 'state' must be text."},
       {with({{"admin_username", ""}}), "Admin Username is required."},
       {with({{"admin_password", nullptr}}), "Admin Password is required."},
@@ -182,6 +187,15 @@ TEST_F(Companies, AdminAltersTheProfileAndUnknownFieldsRoundTrip) {
   EXPECT_EQ(after["company_phone"], "0755-123456");
   EXPECT_EQ(envelopeOf(get("/api/companies"))["data"][0]["company_type"], "Non-Trading");
   EXPECT_EQ(companyFiles().size(), 1u);  // an alteration never creates a company
+
+  // A GSTIN with a wrong check character is refused on alteration too.
+  json mistyped = after;
+  mistyped["gstin"] = "23AAACB1234F1ZX";
+  const auto refused = postJson("/api/company", mistyped.dump(), admin);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_NE(envelopeOf(refused)["message"].get<std::string>().find("last character does not match"),
+            std::string::npos);
+  EXPECT_EQ(envelopeOf(get("/api/company/1", admin))["data"], after);
 }
 
 TEST_F(Companies, DeletionKeepsACopyAndNeverReusesTheId) {

@@ -201,6 +201,12 @@ class FinalAccounts : public MastersApiTest {
       trial_net += (line["type"] == "Cr" ? -1 : 1) * paise(line["amount"]);
     }
     EXPECT_EQ(trial_net, 0);
+    // Its foot: the debit and the credit balances each summed apart, equal.
+    std::int64_t debit = 0, credit = 0;
+    for (const auto& line : data["trialBalance"]) (line["type"] == "Cr" ? credit : debit) += paise(line["amount"]);
+    EXPECT_EQ(paise(data["trialBalanceTotals"]["debit"]), debit);
+    EXPECT_EQ(paise(data["trialBalanceTotals"]["credit"]), credit);
+    EXPECT_EQ(debit, credit);
     for (const auto& [name, balance] : auditor.closingBalances(to)) {
       const auto line = lineNamed(data["trialBalance"], name, "particulars");
       if (balance == 0) continue;
@@ -345,6 +351,24 @@ TEST_F(FinalAccounts, BooksEnteredThroughTheEntryScreensAgreeWithTheAuditor) {
   // Sales 84,000 + 10,000 less the 3,500 returned; the cancelled bill counts nowhere.
   EXPECT_EQ(lineNamed(data["pnl"]["trading"]["right"], "Sales Account")["amount"], 90500);
   EXPECT_EQ(lineNamed(data["balanceSheet"]["assets"], "Agarwal Kirana")["amount"], 44525);  // 20,000 + 88,200 - 60,000 - 3,675
+}
+
+// Tax ledgers on both sides (input IGST Dr, output CGST and SGST Cr) and
+// openings that do not agree: the foot shows each column once, equal, with
+// the difference in opening balances as its own line.
+TEST_F(FinalAccounts, TrialBalanceFootShowsDebitAndCreditTotals) {
+  post("Purchase", "P-1", "2025-04-10", {{"Purchase Account", 26000}, {"Input IGST", 4680}, {"Gupta Wholesale", -30680}});
+  post("Sales", "S-1", "2025-04-20",
+       {{"Agarwal Kirana", 5546}, {"Sales Account", -4700}, {"Output CGST", -423}, {"Output SGST", -423}});
+  const auto data = finalAccounts("2025-04-01", "2026-03-31");
+  // Dr: SBI 1,50,000 + Agarwal 25,546 + purchases 26,000 + IGST 4,680 +
+  // opening stock 45,000 + difference 15,000; Cr: capital 2,00,000 +
+  // Gupta 60,680 + sales 4,700 + CGST 423 + SGST 423.
+  EXPECT_EQ(data["trialBalanceTotals"], json({{"debit", 266226}, {"credit", 266226}}));
+  EXPECT_EQ(lineNamed(data["trialBalance"], "Difference in Opening Balances", "particulars"),
+            json({{"particulars", "Difference in Opening Balances"}, {"group", "Difference"}, {"amount", 15000}, {"type", "Dr"}}));
+  EXPECT_EQ(lineNamed(data["trialBalance"], "Output CGST", "particulars")["type"], "Cr");
+  EXPECT_EQ(lineNamed(data["trialBalance"], "Input IGST", "particulars")["type"], "Dr");
 }
 
 TEST_F(FinalAccounts, PartOfTheYearCarriesEarlierProfitAndStock) {

@@ -295,7 +295,7 @@ class Gst : public MastersApiTest {
     createLedger({{"ledger_name", "Dubai Importer"}, {"group_name", "Sundry Debtors"}, {"country", "UAE"},
                   {"state", "Dubai"}});
     createLedger({{"ledger_name", "MP Supplier"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"},
-                  {"gstin", "23AAACM1111A1Z5"}, {"registration_type", "Regular"}});
+                  {"gstin", "23AAACM1111A1ZO"}, {"registration_type", "Regular"}});
     createLedger({{"ledger_name", "Transporter"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"}});
     createLedger({{"ledger_name", "Transport RCM"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 5}});
     createLedger({{"ledger_name", "Service Income"}, {"group_name", "Sales Accounts"}, {"gst_rate", 18},
@@ -449,7 +449,9 @@ TEST_F(Gst, ReportListsEachSideWithSignedFiguresAndTheHsnSummary) {
   EXPECT_EQ(rcm["items"][0]["is_rcm"], 1);
   EXPECT_EQ(rcm["total_amount"], 2000.0);
   EXPECT_EQ(rcm["cgst"], 50.0);
-  EXPECT_EQ(rcm["supplier_invoice_no"], rcm["vch_no"]);
+  // No supplier's bill was entered: our own number is not put in its place.
+  EXPECT_EQ(rcm["supplier_invoice_no"], "");
+  EXPECT_EQ(rcm["supplier_invoice_date"], "");
 
   // HSN: the panels at 18 % net of the returns, the panels exported at 0 %,
   // the manuals, and the service.
@@ -594,14 +596,19 @@ TEST_F(Gst, Gstr3bAndGstr9CarryTheMonthsFigures) {
   EXPECT_EQ(r["inter_sup"]["unreg_details"][0]["pos"], "24");
   EXPECT_NEAR(r["inter_sup"]["unreg_details"][0]["txval"].get<double>(), 127200 + 84745.76, 1e-6);
 
-  // Each head is set off only against its own credit: CGST and SGST owe
-  // 1,085 against 1,130 of credit, so nothing; IGST owes it all.
-  const auto payable = [&](const char* head) {
-    return std::max(0.0, a[head].get<double>() + d[head].get<double>() - r["itc_elg"]["itc_net"][head].get<double>());
-  };
-  EXPECT_EQ(payable("camt"), 0.0);
-  EXPECT_EQ(payable("samt"), 0.0);
-  EXPECT_NEAR(payable("iamt"), 39050.24, 1e-6);
+  // The report's set-off of the same month: CGST and SGST owe 1,085 each
+  // against 1,130 of credit; the 45 left of each pays IGST, which has no
+  // credit of its own.
+  const auto set_off = report("2024-08-01", "2024-08-31")["data"]["gstr3b"];
+  EXPECT_EQ(set_off["liability"]["cgst"], 1085.0);
+  EXPECT_NEAR(set_off["liability"]["igst"].get<double>(), 39050.24, 1e-6);
+  EXPECT_EQ(set_off["credit"]["sgst"], r["itc_elg"]["itc_net"]["samt"]);
+  EXPECT_EQ(set_off["credit_used"]["cgst"]["cgst"], 1085.0);
+  EXPECT_EQ(set_off["credit_used"]["cgst"]["igst"], 45.0);
+  EXPECT_EQ(set_off["credit_used"]["sgst"]["igst"], 45.0);
+  EXPECT_EQ(set_off["cash"]["cgst"], 0.0);
+  EXPECT_EQ(set_off["cash"]["sgst"], 0.0);
+  EXPECT_NEAR(set_off["cash"]["igst"].get<double>(), 39050.24 - 90, 1e-6);
 
   const auto annual = file("GSTR9", "2024-04-01", "2025-03-31");
   EXPECT_EQ(annual["fp"], "032025");
@@ -616,6 +623,40 @@ TEST_F(Gst, Gstr3bAndGstr9CarryTheMonthsFigures) {
   EXPECT_NEAR(annual["table9"]["iamt"]["txpaid_cash"].get<double>(), 22896 * 2 + 15254.24 + 900, 1e-6);
   EXPECT_FALSE(annual["table17"]["items"].empty());
   EXPECT_EQ(annual["table18"]["items"].size(), 2u);
+}
+
+// A month with IGST credit from a purchase out of the state and CGST and
+// SGST owed on a local sale: the IGST credit pays them, so nothing is left
+// to pay in cash. The supplier's bill is listed by its own number and date.
+TEST_F(Gst, Gstr3bSetsIgstCreditOffAgainstCgstAndSgst) {
+  createLedger({{"ledger_name", "Karnataka Supplier"}, {"group_name", "Sundry Creditors"}, {"state", "Karnataka"},
+                {"gstin", kKarnatakaGstin}, {"registration_type", "Regular"}});
+  const auto ours = invoice("Purchase", "Karnataka Supplier", "2024-08-12",
+                            json::array({goods("Panel", 10, 2000, 18)}), 23600,
+                            {{"supplier_invoice_no", "ST/1123"}, {"vendor_bill_no", "ST/1123"},
+                             {"vendor_bill_date", "2024-08-10"}});
+  invoice("Sales", "Local Traders", "2024-08-20", json::array({goods("Panel", 5, 940, 18)}), 5546);
+
+  const auto answer = report("2024-08-01", "2024-08-31");
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  const auto& bought = answer["data"]["gstr2"];
+  ASSERT_EQ(bought.size(), 1u) << bought.dump();
+  EXPECT_EQ(bought[0]["supplier_invoice_no"], "ST/1123");
+  EXPECT_EQ(bought[0]["supplier_invoice_date"], "2024-08-10");
+  EXPECT_EQ(bought[0]["vch_no"], ours);
+  EXPECT_NE(ours, "ST/1123");
+
+  const auto& r = answer["data"]["gstr3b"];
+  EXPECT_EQ(r["liability"], json({{"igst", 0.0}, {"cgst", 423.0}, {"sgst", 423.0}, {"cess", 0.0}}));
+  EXPECT_EQ(r["credit"], json({{"igst", 3600.0}, {"cgst", 0.0}, {"sgst", 0.0}, {"cess", 0.0}}));
+  EXPECT_EQ(r["credit_used"]["igst"], json({{"igst", 0.0}, {"cgst", 423.0}, {"sgst", 423.0}}));
+  EXPECT_EQ(r["cash"], json({{"igst", 0.0}, {"cgst", 0.0}, {"sgst", 0.0}, {"cess", 0.0}}));
+  EXPECT_EQ(r["credit_left"]["igst"], 2754.0);
+
+  // The return file keeps its own tables: the tax owed and the credit as they are.
+  const auto filed = file("GSTR3B", "2024-08-01", "2024-08-31");
+  EXPECT_EQ(filed["sup_details"]["osup_det"]["camt"], 423.0);
+  EXPECT_EQ(filed["itc_elg"]["itc_net"]["iamt"], 3600.0);
 }
 
 TEST_F(Gst, RefusalsAnswerTheEnvelopeAndNothingElse) {

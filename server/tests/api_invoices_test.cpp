@@ -6,7 +6,9 @@
 #include <signal.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <thread>
 
@@ -338,6 +340,118 @@ TEST_F(InvoicesApiTest, NumbersAreNotReused) {
   next_year["voucher_date"] = "2026-05-10";
   EXPECT_EQ(save(next_year)["success"], true);  // numbering restarts each financial year
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM vouchers"), 2);
+}
+
+// The arithmetic cases the entry screen's tests read as well: each invoice
+// the screen computes is saved with the screen's total, and the server books
+// the same figures, line by line, without a paisa of round-off.
+TEST_F(InvoicesApiTest, SavesEveryInvoiceOfTheSharedCasesAtTheScreensTotal) {
+  std::ifstream file(TAVRELLO_TESTDATA_DIR "/invoice_arithmetic.json");
+  const auto cases = json::parse(file)["cases"];
+  ASSERT_GT(cases.size(), 10u);
+  createItem({{"item_name", "Case Item"}, {"gst_rate", 18}});
+  for (const auto& c : cases) {
+    const auto name = c["name"].get<std::string>();
+    SCOPED_TRACE(name);
+    json lines = json::array();
+    for (const auto& item : c["items"]) {
+      // As the screen sends a line: the typed figures as they are.
+      lines.push_back({{"item_name", "Case Item"}, {"description", ""}, {"qty", item["qty"]}, {"unit", "Nos"},
+                       {"rate", item["rate"]}, {"tax_percent", item["gst"]}, {"total", 0},
+                       {"discount_percent", item["discount"]}});
+    }
+    for (const auto& entry : c["ledgers"]) {
+      lines.push_back({{"item_name", entry["ledger"]}, {"qty", 1}, {"unit", "L/S"}, {"rate", entry["amount"]},
+                       {"tax_percent", entry["gst"]}, {"total", entry["amount"]},
+                       {"is_rcm", entry.value("rcm", false) ? 1 : 0}});
+    }
+    const auto& expect = c["expect"];
+    const double total = expect["total"].get<std::int64_t>() / 100.0;
+    const auto party = c["local"].get<bool>() ? "Local Buyer" : "Gujarat Buyer";
+    const auto answer = save(invoice("Sales", party, lines, total));
+    ASSERT_EQ(answer["success"], true) << answer.dump();
+
+    const auto postings = postingsOf(answer["unique_id"]);
+    const auto posted = [&](const char* ledger) {
+      const auto found = postings.find(ledger);
+      return found == postings.end() ? std::int64_t{0} : found->second;
+    };
+    EXPECT_EQ(posted(party), expect["total"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output CGST"), expect["cgst"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output SGST"), expect["sgst"].get<std::int64_t>());
+    EXPECT_EQ(-posted("Output IGST"), expect["igst"].get<std::int64_t>());
+    EXPECT_EQ(posted("Round Off"), 0);
+
+    const auto loaded = call("GET", "/api/vouchers/" + answer["unique_id"].get<std::string>() + "?type=Sales");
+    const auto& items = loaded["data"]["items"];
+    ASSERT_EQ(items.size(), expect["items"].size() + expect["ledgers"].size());
+    std::int64_t goods = 0;
+    for (std::size_t i = 0; i < expect["items"].size(); ++i) {
+      const auto& line = expect["items"][i];
+      const auto& sent = c["items"][i];
+      goods += line["amount"].get<std::int64_t>();
+      EXPECT_EQ(std::llround(items[i]["total"].get<double>() * 100), line["amount"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["taxable"].get<double>() * 100), line["taxable"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["cgst"].get<double>() * 100), line["cgst"]) << "item " << i;
+      EXPECT_EQ(std::llround(items[i]["igst"].get<double>() * 100), line["igst"]) << "item " << i;
+      // The figures come back as read (to six decimals), so an alteration reopens the same amounts.
+      const auto same = [](const json& back, const json& sent_figure) {
+        const auto text = sent_figure.is_string() ? sent_figure.get<std::string>() : sent_figure.dump();
+        return std::fabs(back.get<double>() - (text.empty() ? 0.0 : std::stod(text))) <= 5.01e-7;
+      };
+      EXPECT_TRUE(same(items[i]["qty"], sent["qty"])) << items[i].dump();
+      EXPECT_TRUE(same(items[i]["rate"], sent["rate"])) << items[i].dump();
+      EXPECT_TRUE(same(items[i]["discount"], sent["discount"])) << items[i].dump();
+    }
+    EXPECT_EQ(-posted("Sales Account"), goods);
+  }
+  expectBooksConsistent();
+}
+
+// Numbers are unique within a type and period across every branch, so the
+// day book the entry screens number from is read without a hub: it holds
+// the other branches' numbers too, and the proposal it gives is free.
+TEST_F(InvoicesApiTest, NumbersAreSharedByEveryBranch) {
+  const auto hub = call("POST", "/api/hubs", {{"hub_name", "Ujjain Branch"}, {"hub_type", "Branch / Main Store"}});
+  ASSERT_EQ(hub["success"], true) << hub.dump();
+  const auto ujjain = hub["data"]["hub_id"].get<std::int64_t>();
+  const auto line = json::array({goodsLine("Item A", 1, 100, 0, 18)});
+  ASSERT_EQ(save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "001"}, {"hub_id", 1}}))["success"], true);
+
+  const auto daybook = call("GET", "/api/reports/daybook?company_id=1&from=2025-04-01&to=2026-03-31&t=1");
+  ASSERT_EQ(daybook["success"], true) << daybook.dump();
+  std::vector<std::string> numbers;
+  for (const auto& entry : daybook["entries"]) numbers.push_back(entry["vch_no"]);
+  EXPECT_EQ(numbers, std::vector<std::string>{"001"});
+  const auto next = call("GET", "/api/vouchers/next-number?vch_type=Sales&company_id=1&date=2025-05-10");
+  EXPECT_EQ(next["next_vch_no"], "002");
+
+  const auto taken = save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "001"}, {"hub_id", ujjain}}));
+  EXPECT_EQ(taken["success"], false);
+  EXPECT_NE(taken["message"].get<std::string>().find("already exists"), std::string::npos) << taken.dump();
+  const auto proposed = save(invoice("Sales", "Local Buyer", line, 118, {{"vch_no", "002"}, {"hub_id", ujjain}}));
+  EXPECT_EQ(proposed["success"], true) << proposed.dump();
+  EXPECT_EQ(save(invoice("Sales", "Local Buyer", line, 118, {{"hub_id", ujjain}}))["vch_no"], "003");
+}
+
+// A message names what was wrong without carrying the whole input back.
+TEST_F(InvoicesApiTest, MessagesBoundTheInputTheyRepeat) {
+  const std::string huge(1 << 20, 'x');
+  const std::pair<std::string, json> calls[] = {
+      {"/api/smart/find-hsn", {{"item_name", huge}}},
+      {"/api/vouchers/sales", invoice("Sales", "Local Buyer", json::array({goodsLine(huge, 1, 100, 0, 18)}), 118)},
+      {"/api/vouchers/sales", invoice("Sales", huge, json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118)},
+      {"/api/vouchers/sales", invoice(huge, "Local Buyer", json::array({goodsLine("Item A", 1, 100, 0, 18)}), 118)},
+      {"/api/ledgers", {{"company_id", 1}, {"ledger_name", "Long Group Co"}, {"group_name", huge}}},
+  };
+  for (const auto& [path, body] : calls) {
+    const auto answer = call("POST", path, body);
+    EXPECT_EQ(answer["success"], false) << path;
+    const auto message = answer["message"].get<std::string>();
+    EXPECT_LT(message.size(), 400u) << path;
+    EXPECT_NE(message.find(std::string(60, 'x') + "…"), std::string::npos) << path << ": " << message;
+    EXPECT_EQ(message.find(std::string(61, 'x')), std::string::npos) << path;
+  }
 }
 
 struct RefusalCase {

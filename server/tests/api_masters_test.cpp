@@ -13,7 +13,7 @@ TEST_F(Masters, LedgerLifecycleKeepsUnknownFieldsAndAnswersBothBalances) {
                                 {"group_name", "Sundry Debtors"},
                                 {"opening_balance", "2500.50"},
                                 {"balance_type", "Cr"},
-                                {"gstin", "23AAPFU0939F1Z5"},
+                                {"gstin", "23AAPFU0939F1Z3"},
                                 {"shipping_addresses", R"([{"title":"Address 1","gstin":"27AAPFU0939F1ZV"}])"},
                                 {"bill_wise_details", json::array({{{"ref_no", "B-7"}, {"amount", 2500.5}}})},
                                 {"future_field", {{"nested", true}}}});
@@ -76,12 +76,31 @@ TEST_F(Masters, BadLedgerInputIsRefusedAndChangesNothing) {
   const json base = {{"company_id", 1}, {"ledger_name", "Bad Input Co"}, {"group_name", "Sundry Debtors"}};
   const std::pair<json, const char*> cases[] = {
       {{{"ledger_name", "   "}}, "Ledger name is required."},
-      {{{"group_name", "No Such Group"}}, "There is no ledger group named 'No Such Group'. Create the group first."},
+      {{{"group_name", "No Such Group"}},
+       "There is no ledger group named 'No Such Group'. Choose the group or the nature it goes under, and it is "
+       "created with the ledger."},
       {{{"group_name", "Custom"}, {"custom_group", ""}}, "Choose the group the ledger is under."},
       {{{"opening_balance", "12abc"}}, "Opening balance must be an amount in rupees, like 1250.50."},
       {{{"balance_type", "Debit"}}, "The side of the opening balance must be Dr or Cr."},
       {{{"credit_limit", "thirty"}}, "Credit limit must be a number."},
       {{{"gstin", "23AAPFU0939F1Z5X"}}, "GSTIN / UIN can have at most 15 characters."},
+      // A typing mistake that only the check character catches.
+      {{{"gstin", "23AAACB1234F1ZX"}},
+       "GSTIN / UIN '23AAACB1234F1ZX' is not a valid GSTIN: The GSTIN's last character does not match: please "
+       "check it for a typing mistake."},
+      {{{"gstin", "23aaacb1234f1zx"}},
+       "GSTIN / UIN '23aaacb1234f1zx' is not a valid GSTIN: The GSTIN's last character does not match: please "
+       "check it for a typing mistake."},
+      {{{"gstin", "98AAACB1234F1Z6"}},
+       "GSTIN / UIN '98AAACB1234F1Z6' is not a valid GSTIN: The GSTIN does not start with a known state code."},
+      {{{"gstin", "23AAACB1234F1Z"}}, "GSTIN / UIN '23AAACB1234F1Z' is not a valid GSTIN: A GSTIN has exactly 15 "
+                                      "characters."},
+      {{{"consignee_gstin", "27AAPFU0939F1ZW"}},
+       "Consignee GSTIN / UIN '27AAPFU0939F1ZW' is not a valid GSTIN: The GSTIN's last character does not match: "
+       "please check it for a typing mistake."},
+      {{{"shipping_addresses", json::array({{{"title", "Pune"}, {"gstin", "27AAPFU0939F1ZW"}}})}},
+       "GSTIN / UIN of a further address '27AAPFU0939F1ZW' is not a valid GSTIN: The GSTIN's last character does "
+       "not match: please check it for a typing mistake."},
       {{{"pan_no", "AAPFU0939FX"}}, "PAN can have at most 10 characters."},
       {{{"bank_ifsc", "HDFC00012345"}}, "IFSC code can have at most 11 characters."},
       {{{"pincode", "4520011"}}, "Pincode can have at most 6 characters."},
@@ -116,6 +135,75 @@ TEST_F(Masters, CustomGroupIsResolvedAndNewGroupsNeedAnExistingParent) {
 
   createLedger({{"ledger_name", "Ujjain Branch Party"}, {"group_name", "Custom"}, {"custom_group", "Branch Debtors"}});
   EXPECT_EQ(named(list("/api/ledgers/all/1"), "ledger_name", "Ujjain Branch Party")["group_name"], "Branch Debtors");
+}
+
+// A typed or guessed group that does not exist yet is created with the
+// ledger in one step: under the group or nature the form names, and never
+// without the ledger.
+TEST_F(Masters, ANewGroupIsCreatedWithTheLedgerOrNotAtAll) {
+  const auto groupsBefore = list("/api/ledger-groups/1");
+  const auto ledgersBefore = list("/api/ledgers/all/1");
+  createLedger({{"ledger_name", "Verma Stores"}, {"group_name", "Sundry Debtors"}});
+  const auto ledgersWithVerma = list("/api/ledgers/all/1");
+  const std::pair<json, const char*> refused[] = {
+      // no say where the group goes
+      {{{"ledger_name", "Pune Party"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"}},
+       "There is no ledger group named 'Pune Debtors'. Choose the group or the nature it goes under, and it is "
+       "created with the ledger."},
+      {{{"ledger_name", "Pune Party"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"},
+        {"custom_group_parent", "Nowhere"}},
+       "There is no ledger group named 'Nowhere' to put the group under."},
+      {{{"ledger_name", "Pune Party"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"},
+        {"custom_group_primary_type", "Stuff"}},
+       "Choose the nature of a main group: Assets, Liabilities, Expenses or Incomes."},
+      // the group would be fine, the ledger is not: neither is kept
+      {{{"ledger_name", "Verma Stores"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"},
+        {"custom_group_parent", "Sundry Debtors"}},
+       "A ledger named 'Verma Stores' already exists. Choose another name."},
+      {{{"ledger_name", "Pune Party"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"},
+        {"custom_group_parent", "Sundry Debtors"}, {"opening_balance", "12abc"}},
+       "Opening balance must be an amount in rupees, like 1250.50."},
+  };
+  for (auto [record, message] : refused) {
+    record["company_id"] = 1;
+    const auto answer = call("POST", "/api/ledgers", record);
+    EXPECT_EQ(answer["success"], false) << record.dump();
+    EXPECT_EQ(answer["message"], message) << record.dump();
+  }
+  EXPECT_EQ(list("/api/ledger-groups/1"), groupsBefore);
+  EXPECT_EQ(list("/api/ledgers/all/1"), ledgersWithVerma);
+  EXPECT_NE(ledgersWithVerma, ledgersBefore);
+
+  // Under a group the user chose; as a main group of the nature a guess named.
+  createLedger({{"ledger_name", "Pune Party"}, {"group_name", "Custom"}, {"custom_group", "Pune Debtors"},
+                {"custom_group_parent", "Sundry Debtors"}});
+  createLedger({{"ledger_name", "Stall Rent"}, {"group_name", "Custom"}, {"custom_group", "Fair Expenses"},
+                {"custom_group_primary_type", "Expenses"}});
+  const auto groups = list("/api/ledger-groups/1");
+  EXPECT_EQ(named(groups, "group_name", "Pune Debtors")["parent_group"], "Sundry Debtors");
+  EXPECT_EQ(named(groups, "group_name", "Pune Debtors")["primary_type"], "Assets");
+  EXPECT_TRUE(named(groups, "group_name", "Fair Expenses")["parent_group"].is_null());
+  EXPECT_EQ(named(groups, "group_name", "Fair Expenses")["primary_type"], "Expenses");
+  const auto ledgers = list("/api/ledgers/all/1");
+  EXPECT_EQ(named(ledgers, "ledger_name", "Pune Party")["group_name"], "Pune Debtors");
+  EXPECT_FALSE(named(ledgers, "ledger_name", "Pune Party").contains("custom_group_parent"));
+
+  // Altering a ledger into a new group works the same way.
+  auto verma = named(ledgers, "ledger_name", "Verma Stores");
+  verma["group_name"] = "Custom";
+  verma["custom_group"] = "Indore Debtors";
+  verma["custom_group_parent"] = "Sundry Debtors";
+  ASSERT_EQ(call("PUT", "/api/ledgers/" + std::to_string(verma["ledger_id"].get<std::int64_t>()), verma)["success"],
+            true);
+  EXPECT_EQ(named(list("/api/ledgers/all/1"), "ledger_name", "Verma Stores")["group_name"], "Indore Debtors");
+
+  // The guess says where its group stands in the standard chart.
+  const auto guess = call("POST", "/api/smart/guess-group", {{"ledgerName", "HDFC Bank"}, {"apiKey", ""}});
+  EXPECT_EQ(guess["group"], "Bank Accounts");
+  EXPECT_EQ(guess["parent_group"], "Current Assets");
+  EXPECT_EQ(guess["primary_type"], "Assets");
+  const auto income = call("POST", "/api/smart/guess-group", {{"ledgerName", "Interest Received"}, {"apiKey", ""}});
+  EXPECT_EQ(income["primary_type"], "Incomes") << income.dump();
 }
 
 TEST_F(Masters, ItemLifecycleWithGroupsAndRates) {

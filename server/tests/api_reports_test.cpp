@@ -26,7 +26,7 @@ class Reports : public MastersApiTest {
     agarwal_ = createLedger({{"ledger_name", "Agarwal Kirana"}, {"group_name", "Sundry Debtors"},
                              {"opening_balance", 1000}, {"balance_type", "Dr"}, {"credit_limit", 30},
                              {"address", "12 MG Road"}, {"city", "Indore"}, {"state", "Madhya Pradesh"},
-                             {"pincode", "452001"}, {"gstin", "23AAPFU0939F1ZV"}, {"mobile_no", "9876543210"},
+                             {"pincode", "452001"}, {"gstin", "23AAPFU0939F1Z3"}, {"mobile_no", "9876543210"},
                              {"email", "agarwal@example.com"}});
     bharat_ = createLedger({{"ledger_name", "Bharat Suppliers"}, {"group_name", "Sundry Creditors"},
                             {"opening_balance", 2000}, {"balance_type", "Cr"}});
@@ -343,7 +343,7 @@ TEST_F(Reports, LedgerStatementsAgreeWithTheRawPostings) {
   EXPECT_EQ(lines[1]["narration"], "Diwali order");
   EXPECT_EQ(agarwal["closing_balance"], 1330);
   EXPECT_EQ(agarwal["closing_type"], "Dr");
-  EXPECT_EQ(agarwal["party"]["gstin"], "23AAPFU0939F1ZV");
+  EXPECT_EQ(agarwal["party"]["gstin"], "23AAPFU0939F1Z3");
   EXPECT_EQ(agarwal["party"]["address"], "12 MG Road");
   EXPECT_EQ(agarwal["party"]["mobile_no"], "9876543210");
   EXPECT_EQ(agarwal["party"]["email"], "agarwal@example.com");

@@ -8,6 +8,8 @@
 #include "domain/calendar.hpp"
 #include "domain/client_path.hpp"
 #include "domain/default_books.hpp"
+#include "domain/echo_text.hpp"
+#include "domain/gstin.hpp"
 #include "domain/login_throttle.hpp"
 #include "domain/secret_fields.hpp"
 
@@ -114,4 +116,37 @@ TEST(DefaultBooks, ChartIsCompleteAndConsistent) {
       }
     }
   }
+}
+
+TEST(EchoedInput, KeepsShortTextAndCutsLongTextOnACharacter) {
+  const struct {
+    std::string input;
+    std::size_t max;
+    std::string echoed;
+  } cases[] = {
+      {"Basmati Rice", 60, "Basmati Rice"},
+      {"", 60, ""},
+      {std::string(61, 'a'), 60, std::string(60, 'a') + "…"},
+      {std::string(60, 'a'), 60, std::string(60, 'a')},
+      {"line one\nline\ttwo\r", 60, "line one line two "},
+      // Devanagari: three bytes a character, never cut inside one.
+      {"चावल बासमती", 4, "चावल…"},
+      {"₹₹₹", 2, "₹₹…"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(echoed(c.input, c.max), c.echoed) << c.input;
+  EXPECT_EQ(echoed(std::string(1 << 20, 'x')).size(), 60u + std::string("…").size());
+}
+
+TEST(RegisteredGstin, ChecksTheCheckCharacterButNotThePanShape) {
+  const std::pair<const char*, GstinProblem> cases[] = {
+      {"", GstinProblem::None},
+      {"27AAPFU0939F1ZV", GstinProblem::None},
+      {" 27aapfu0939f1zv ", GstinProblem::None},
+      {"0717UNO00157UNO", GstinProblem::None},  // a UIN: no PAN inside, same check character
+      {"23AAACB1234F1ZX", GstinProblem::WrongCheckCharacter},
+      {"27AAPFU0939F1Z", GstinProblem::WrongLength},
+      {"27AAPFU0939F-ZV", GstinProblem::BadCharacters},
+      {"00AAPFU0939F1ZV", GstinProblem::UnknownState},
+  };
+  for (const auto& [gstin, problem] : cases) EXPECT_EQ(checkRegisteredGstin(gstin), problem) << gstin;
 }

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "domain/gst_returns.hpp"
 #include "domain/gst_returns_json.hpp"
+#include "domain/gst_set_off.hpp"
 
 using namespace tavrello::domain::gst;
 
@@ -249,11 +253,58 @@ TEST(GstReturns, Gstr3bCreditRowsAndSetOffPerHead) {
   EXPECT_EQ(r.unregistered_inter_state[0].place_of_supply, "24");
   EXPECT_EQ(r.unregistered_inter_state[0].igst_paise, 36000);
   EXPECT_EQ(r.inward_exempt_inter_paise, 7000);
-  // CGST: 45 + 25 owed less 88 credit -> nothing; IGST 360 owed, no IGST
-  // credit -> 360: a head's surplus never pays another head.
-  EXPECT_EQ(r.net_payable.cgst_paise, 0);
-  EXPECT_EQ(r.net_payable.sgst_paise, 0);
-  EXPECT_EQ(r.net_payable.igst_paise, 36000);
+  EXPECT_EQ(r.liability.cgst_paise, 7000);  // 45 + 25
+  EXPECT_EQ(r.liability.igst_paise, 36000);
+  // CGST and SGST each owe 70 against 88 of credit; the 18 left of each
+  // pays IGST, which has no credit of its own: 360 - 36 in cash.
+  const auto set_off = setOffCredit(r.liability, r.itc_net);
+  EXPECT_EQ(set_off.cgst_on_igst, 1800);
+  EXPECT_EQ(set_off.sgst_on_igst, 1800);
+  EXPECT_EQ(set_off.cash.cgst_paise, 0);
+  EXPECT_EQ(set_off.cash.sgst_paise, 0);
+  EXPECT_EQ(set_off.cash.igst_paise, 32400);
+}
+
+// The cases the GST returns screen's tests read too.
+TEST(GstReturns, CreditSetOffFollowsTheOrderOfTheLaw) {
+  std::ifstream file(std::string(TAVRELLO_TESTDATA_DIR) + "/gst_credit_set_off.json");
+  ASSERT_TRUE(file) << "gst_credit_set_off.json not found";
+  const auto table = nlohmann::json::parse(file);
+  ASSERT_GE(table["cases"].size(), 10u);
+  const auto heads = [](const nlohmann::json& amounts) {
+    TaxFigures figures;
+    figures.igst_paise = amounts["igst"];
+    figures.cgst_paise = amounts["cgst"];
+    figures.sgst_paise = amounts["sgst"];
+    return figures;
+  };
+  const auto asJson = [](const TaxFigures& figures) {
+    return nlohmann::json{{"igst", figures.igst_paise}, {"cgst", figures.cgst_paise}, {"sgst", figures.sgst_paise}};
+  };
+  for (const auto& c : table["cases"]) {
+    const auto r = setOffCredit(heads(c["liability"]), heads(c["credit"]));
+    const nlohmann::json used = {{"igst_on_igst", r.igst_on_igst}, {"igst_on_cgst", r.igst_on_cgst},
+                                 {"igst_on_sgst", r.igst_on_sgst}, {"cgst_on_cgst", r.cgst_on_cgst},
+                                 {"cgst_on_igst", r.cgst_on_igst}, {"sgst_on_sgst", r.sgst_on_sgst},
+                                 {"sgst_on_igst", r.sgst_on_igst}};
+    const std::string name = c["name"];
+    EXPECT_EQ(used, c["used"]) << name;
+    EXPECT_EQ(asJson(r.cash), c["cash"]) << name;
+    EXPECT_EQ(asJson(r.credit_left), c["credit_left"]) << name;
+  }
+}
+
+TEST(GstReturns, CessCreditPaysCessOnly) {
+  TaxFigures owed, credit;
+  owed.cess_paise = 5000;
+  owed.igst_paise = 1000;
+  credit.cess_paise = 3000;
+  credit.igst_paise = 4000;
+  const auto r = setOffCredit(owed, credit);
+  EXPECT_EQ(r.cess_on_cess, 3000);
+  EXPECT_EQ(r.cash.cess_paise, 2000);
+  EXPECT_EQ(r.credit_left.igst_paise, 3000);
+  EXPECT_EQ(r.cash.igst_paise, 0);
 }
 
 TEST(GstReturns, SetOffTable) {

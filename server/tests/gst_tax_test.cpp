@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "domain/decimal_figure.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 
@@ -15,12 +20,14 @@ using tavrello::domain::computeDocumentTax;
 using tavrello::domain::TaxLineInput;
 
 // Goods: quantity, rate in rupees, discount percent, GST percent.
+std::int64_t micro(double value) { return *tavrello::domain::numberToMicro(value); }
+
 TaxLineInput goods(double qty, double rate, double discount, double gst) {
   TaxLineInput line;
-  line.qty_milli = static_cast<std::int64_t>(qty * 1000 + 0.5);
-  line.rate_centipaise = static_cast<std::int64_t>(rate * 10000 + 0.5);
-  line.discount_centi = static_cast<std::int64_t>(discount * 100 + 0.5);
-  line.gst_rate_centi = static_cast<std::int64_t>(gst * 100 + 0.5);
+  line.qty_micro = micro(qty);
+  line.rate_micro = micro(rate);
+  line.discount_micro = micro(discount);
+  line.gst_rate_micro = micro(gst);
   return line;
 }
 
@@ -29,7 +36,7 @@ TaxLineInput ledger(std::int64_t amount_paise, double gst, bool rcm = false) {
   TaxLineInput line;
   line.is_ledger = true;
   line.amount_paise = amount_paise;
-  line.gst_rate_centi = static_cast<std::int64_t>(gst * 100 + 0.5);
+  line.gst_rate_micro = micro(gst);
   line.is_rcm = rcm;
   return line;
 }
@@ -107,6 +114,89 @@ TEST(DocumentTax, SharesOfChargesAddUpExactly) {
   for (int i = 0; i < 3; ++i) shares.push_back(tax.lines[i].taxable_paise - tax.lines[i].amount_paise);
   EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), std::int64_t{0}), 100);
   for (const auto share : shares) EXPECT_NEAR(static_cast<double>(share), 33.33, 1.0);
+}
+
+// The cases the entry screen's tests read too: both sides must come to the
+// same figures, line by line, to the paisa.
+nlohmann::json sharedCases() {
+  std::ifstream file(TAVRELLO_TESTDATA_DIR "/invoice_arithmetic.json");
+  return nlohmann::json::parse(file);
+}
+
+// A figure as the screen holds it: typed text, or a number from a master.
+std::int64_t figure(const nlohmann::json& value) {
+  if (value.is_number()) return *tavrello::domain::numberToMicro(value.get<double>());
+  const auto text = value.get<std::string>();
+  return text.empty() ? 0 : *tavrello::domain::decimalTextToMicro(text);
+}
+
+TEST(DocumentTax, SharedCasesComeToTheScreensFigures) {
+  const auto cases = sharedCases()["cases"];
+  ASSERT_GT(cases.size(), 10u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c["name"].get<std::string>());
+    std::vector<TaxLineInput> lines;
+    for (const auto& item : c["items"]) {
+      TaxLineInput line;
+      line.qty_micro = figure(item["qty"]);
+      line.rate_micro = figure(item["rate"]);
+      line.discount_micro = figure(item["discount"]);
+      line.gst_rate_micro = figure(item["gst"]);
+      lines.push_back(line);
+    }
+    for (const auto& entry : c["ledgers"]) {
+      TaxLineInput line;
+      line.is_ledger = true;
+      line.amount_paise = tavrello::domain::microRupeesToPaise(figure(entry["amount"]));
+      line.gst_rate_micro = figure(entry["gst"]);
+      line.is_rcm = entry.value("rcm", false);
+      lines.push_back(line);
+    }
+    const auto tax = computeDocumentTax(lines, c["local"].get<bool>());
+    const auto& expect = c["expect"];
+    std::size_t at = 0;
+    for (const auto& item : expect["items"]) {
+      EXPECT_EQ(tax.lines[at].amount_paise, item["amount"]) << "item " << at;
+      EXPECT_EQ(tax.lines[at].taxable_paise, item["taxable"]) << "item " << at;
+      EXPECT_EQ(tax.lines[at].cgst_paise, item["cgst"]) << "item " << at;
+      EXPECT_EQ(tax.lines[at].sgst_paise, item["sgst"]) << "item " << at;
+      EXPECT_EQ(tax.lines[at].igst_paise, item["igst"]) << "item " << at;
+      ++at;
+    }
+    for (const auto& entry : expect["ledgers"]) {
+      EXPECT_EQ(tax.lines[at].taxable_paise, entry["taxable"]) << "ledger line " << at;
+      EXPECT_EQ(tax.lines[at].cgst_paise, entry["cgst"]) << "ledger line " << at;
+      EXPECT_EQ(tax.lines[at].sgst_paise, entry["sgst"]) << "ledger line " << at;
+      EXPECT_EQ(tax.lines[at].igst_paise, entry["igst"]) << "ledger line " << at;
+      ++at;
+    }
+    EXPECT_EQ(tax.taxable_paise, expect["taxable"]);
+    EXPECT_EQ(tax.cgst_paise, expect["cgst"]);
+    EXPECT_EQ(tax.sgst_paise, expect["sgst"]);
+    EXPECT_EQ(tax.igst_paise, expect["igst"]);
+    EXPECT_EQ(tax.exactTotalPaise(), expect["total"]);
+    EXPECT_EQ(tavrello::domain::roundToRupeeHalfUp(tax.exactTotalPaise()), expect["rounded_total"]);
+  }
+}
+
+TEST(DecimalFigure, ReadsTypedTextExactlyToSixDecimals) {
+  using tavrello::domain::decimalTextToMicro;
+  using tavrello::domain::numberToMicro;
+  const std::pair<const char*, std::optional<std::int64_t>> cases[] = {
+      {"33.333", 33'333'000},   {" 12.5 ", 12'500'000}, {"-.5", -500'000},        {"12.", 12'000'000},
+      {"+3", 3'000'000},        {"1e3", 1'000'000'000}, {"2.5E-1", 250'000},       {"0.0000005", 1},
+      {"-0.0000005", -1},       {"0.00000049", 0},      {"33.3333335", 33'333'334}, {"1.0000004999999", 1'000'000},
+      {"", std::nullopt},       {".", std::nullopt},    {"0x10", std::nullopt},    {"1,000", std::nullopt},
+      {"inf", std::nullopt},    {"nan", std::nullopt},  {"1e", std::nullopt},      {"--1", std::nullopt},
+      {"1e12", std::nullopt},   {"999999999999.999999", 999'999'999'999'999'999},
+      {"0000000000000000000000000000000000000001.5", 1'500'000},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(decimalTextToMicro(text), value) << text;
+  // JSON numbers arrive as doubles and are read as their shortest text.
+  EXPECT_EQ(numberToMicro(33.333), 33'333'000);
+  EXPECT_EQ(numberToMicro(0.1 + 0.2), 300'000);  // 0.30000000000000004
+  EXPECT_EQ(numberToMicro(1e-7), 0);
+  EXPECT_EQ(numberToMicro(5e-7), 1);
 }
 
 TEST(DocumentTax, HalvesAndRounding) {

@@ -7,6 +7,7 @@ import {
   isVoucherNumberReadOnly,
   nextVoucherNumber,
   pickNumberingRule,
+  numberingPeriodOf,
   proposeVoucherNumber,
   readNumberingRules,
   runningNumberOf,
@@ -279,18 +280,18 @@ describe('types offered for a kind', () => {
 });
 
 describe('the day book address', () => {
-  it.each<[string, unknown, string]>([
-    ['no hub', null, ''],
-    ['the all-branches view', { hub_id: 'ALL' }, ''],
-    ['a hub', { hub_id: 7 }, '&hub_id=7'],
-  ])('%s', (_name, hub, hubPart) => {
-    expect(daybookAddress(3, '2026-03-15', hub as { hub_id?: unknown }, 1700000000000)).toBe(
-      `http://127.0.0.1:5000/api/reports/daybook?company_id=3&from=2025-04-01&to=2026-03-31${hubPart}&t=1700000000000`,
+  it('asks for the period of every branch, never one hub', () => {
+    expect(daybookAddress(3, { from: '2025-04-01', to: '2026-03-31' }, 1700000000000)).toBe(
+      'http://127.0.0.1:5000/api/reports/daybook?company_id=3&from=2025-04-01&to=2026-03-31&t=1700000000000',
     );
   });
 
-  it('a voucher of 1 April asks for the new year', () => {
-    expect(daybookAddress(1, '2026-04-01', null, 5)).toContain('from=2026-04-01&to=2027-03-31');
+  it.each<[string, NumberedVoucherType, string, { from: string; to: string }]>([
+    ['a yearly type in March', { name: 'Sales' }, '2026-03-15', { from: '2025-04-01', to: '2026-03-31' }],
+    ['a yearly type on 1 April', { name: 'Sales', numbering_period: 'Yearly' }, '2026-04-01', { from: '2026-04-01', to: '2027-03-31' }],
+    ['a continuous type', { name: 'Sales', numbering_period: 'Continuous' }, '2026-04-01', { from: '', to: '' }],
+  ])('the numbering period: %s', (_name, type, date, period) => {
+    expect(numberingPeriodOf(type, date)).toEqual(period);
   });
 });
 
@@ -307,6 +308,18 @@ describe('proposeVoucherNumber', () => {
     expect(server.requests[0].path).toMatch(/company_id=2&from=2025-04-01&to=2026-03-31&t=\d+$/);
     expect(server.requests[0].headers.get('Authorization')).toBe('Bearer tok');
     localStorage.removeItem('erp_token');
+  });
+
+  it('a continuous type reads every year; no screen narrows it to its hub', async () => {
+    const server = fakeServer({
+      'GET /api/reports/daybook': () => ({
+        success: true,
+        entries: [{ vch_type: 'Sales', vch_no: '041' }, { vch_type: 'Sales', vch_no: '007' }],
+      }),
+    });
+    const continuous: NumberedVoucherType = { name: 'Sales', numbering_period: 'Continuous' };
+    expect(await proposeVoucherNumber({ voucherType: continuous, date: '2026-04-02', companyId: 2 })).toBe('042');
+    expect(server.requests[0].path).toMatch(/company_id=2&from=&to=&t=\d+$/);
   });
 
   it.each<[string, () => unknown]>([

@@ -2,7 +2,8 @@
 // contract, so it lives here once: choose the numbering rule of the voucher
 // type for the voucher's date, write a number with that rule's prefix and
 // suffix, and find the next free number either from the day book of the
-// financial year or from the server's own counter.
+// numbering period (all branches: numbers are unique across them) or from the
+// server's own counter.
 //
 // The first half is pure (rules, formats, day-book arithmetic); the second
 // half makes the two server calls and never fails: numbering must not block an
@@ -32,6 +33,8 @@ export interface NumberedVoucherType {
   numbering_method?: string;
   /** A list, or the JSON text of one, as the server may send it. */
   numbering_rules?: NumberingRule[] | string | null;
+  /** "Yearly" (the default) or "Continuous": when the series starts again. */
+  numbering_period?: string;
   default_terms?: string;
   [field: string]: unknown;
 }
@@ -104,6 +107,18 @@ export function financialYearOf(date: string): { from: string; to: string } {
   const [year, month] = datePart(date).split('-').map((part) => Number.parseInt(part, 10));
   const startYear = month >= 4 ? year : year - 1;
   return { from: `${startYear}-04-01`, to: `${startYear + 1}-03-31` };
+}
+
+/**
+ * The dates whose vouchers share one series with a voucher dated `date`, as
+ * the server's uniqueness rule counts them: the financial year, or every date
+ * (empty bounds) when the type's numbering never restarts ("Continuous").
+ */
+export function numberingPeriodOf(
+  voucherType: NumberedVoucherType | null | undefined,
+  date: string,
+): { from: string; to: string } {
+  return voucherType?.numbering_period === 'Continuous' ? { from: '', to: '' } : financialYearOf(date);
 }
 
 /**
@@ -206,24 +221,21 @@ export function voucherTypesForKinds<T extends NumberedVoucherType>(
 
 const SERVER = 'http://127.0.0.1:5000';
 
-/** The hub part of the day book question: none for no hub or the all-branches view. */
-function hubQuery(hub: { hub_id?: unknown } | null | undefined): string {
-  const id = hub?.hub_id;
-  if (id === undefined || id === null || id === '' || id === 'ALL') return '';
-  return `&hub_id=${encodeURIComponent(String(id))}`;
-}
-
+/**
+ * The day book that numbering reads: every branch's vouchers of the period.
+ * A number is unique within its type and period whatever the branch (the
+ * server refuses a number used at another hub), so a proposal read from one
+ * branch's vouchers alone would collide with the others'.
+ */
 export function daybookAddress(
   companyId: number | string,
-  date: string,
-  hub: { hub_id?: unknown } | null | undefined,
+  period: { from: string; to: string },
   now: number = Date.now(),
 ): string {
-  const year = financialYearOf(date);
   // `t` makes every question new, so no cached day book hides a voucher saved a moment ago.
   return (
     `${SERVER}/api/reports/daybook?company_id=${encodeURIComponent(String(companyId))}` +
-    `&from=${year.from}&to=${year.to}${hubQuery(hub)}&t=${now}`
+    `&from=${period.from}&to=${period.to}&t=${now}`
   );
 }
 
@@ -234,25 +246,23 @@ async function readJson(response: Response): Promise<Record<string, unknown> | n
 
 /**
  * The proposal for a new voucher of an invoice or accounting entry screen: the
- * day book of the voucher's financial year, read afresh, and `nextVoucherNumber`
- * over it. Resolves to the rule's start (empty for "Manual") when the day book
- * cannot be read.
+ * day book of the voucher's numbering period (all branches), read afresh, and
+ * `nextVoucherNumber` over it. Resolves to the rule's start (empty for
+ * "Manual") when the day book cannot be read.
  */
 export async function proposeVoucherNumber({
   voucherType,
   date,
   companyId,
-  activeHub,
 }: {
   voucherType: NumberedVoucherType | null | undefined;
   date: string;
   companyId: number | string;
-  activeHub?: { hub_id?: unknown } | null;
 }): Promise<string> {
   if ((voucherType?.numbering_method || AUTOMATIC) === MANUAL) return '';
   let entries: DaybookEntry[] | null = null;
   try {
-    const body = await readJson(await apiFetch(daybookAddress(companyId, date, activeHub)));
+    const body = await readJson(await apiFetch(daybookAddress(companyId, numberingPeriodOf(voucherType, date))));
     if (body?.success === true && Array.isArray(body.entries)) entries = body.entries as DaybookEntry[];
   } catch (error) {
     console.warn('the day book for numbering could not be read', error);

@@ -1,8 +1,8 @@
-import { useState } from 'react';
+import { act, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { browser } from '../frame/browser';
 import type { Hub, SetScreen } from '../frame/navigator/screenTypes';
-import { button, click, fakeServer, mount, settle, type Mounted } from '../frame/testing/dom';
+import { button, click, fakeServer, mount, pressKey, settle, type, type Mounted } from '../frame/testing/dom';
 import { DaybookReport } from './daybook/DaybookReport';
 import { FinalAccounts } from './finalAccounts/FinalAccounts';
 import { LedgerReport } from './ledger/LedgerReport';
@@ -183,6 +183,79 @@ describe('ledger statement screen', () => {
     expect(view.text()).toContain('No transactions found.');
   });
 
+  describe('party field', () => {
+    const refusal = "No ledger named 'verma' was found. Choose a party from the list.";
+    const knownOnly = ({ init }: { init?: RequestInit }) =>
+      JSON.parse(String(init?.body)).party_name === 'Verma Agencies' ? { success: true, data: STATEMENT } : { success: false, message: refusal };
+    const field = () => view.container.querySelector('input[placeholder="Search Party..."]') as HTMLInputElement;
+    const heading = () => view.container.querySelector('.report-caption-title')?.textContent;
+    const litOption = () => view.container.querySelector('[role="option"][aria-selected="true"]')?.textContent;
+    const blurAndWait = async () => {
+      await act(async () => field().blur());
+      await act(async () => new Promise((resolve) => setTimeout(resolve, 250)));
+    };
+
+    it('Arrow Down and Enter pick from the list; the text typed before is spent by the pick', async () => {
+      const server = fakeServer(ledgerRoutes(knownOnly as () => unknown));
+      await view.render(<RangeHarness screen="Ledger" />);
+      await settle();
+      await act(async () => field().focus());
+      type(field(), 'verma');
+      await pressKey({ key: 'ArrowDown' }, field());
+      expect(litOption()).toContain('Verma Agencies');
+      await pressKey({ key: 'Enter' }, field());
+      expect(shownRange()).toMatch(/\|Verma Agencies$/);
+      expect(heading()).toBe('Verma Agencies');
+
+      await blurAndWait();
+      expect(heading()).toBe('Verma Agencies');
+      expect(shownRange()).toMatch(/\|Verma Agencies$/);
+      await click(button(view.container, 'View'));
+      await settle();
+      const asked = server.requests.filter((request) => request.path === '/api/reports/ledger');
+      expect(asked.map((request) => (request.body as { party_name: string }).party_name)).toEqual(['Verma Agencies']);
+      expect(browser.alert).not.toHaveBeenCalled();
+      expect(sessionStorage.getItem('erp_ledger_party')).toBe('Verma Agencies');
+    });
+
+    it('a name typed that is no ledger is tried by View, but neither shown nor opened again', async () => {
+      const server = fakeServer(ledgerRoutes(knownOnly as () => unknown));
+      await view.render(<RangeHarness screen="Ledger" />);
+      await settle();
+      await act(async () => field().focus());
+      type(field(), 'verma');
+      await blurAndWait();
+      expect(field().value).toBe('verma');
+      expect(heading()).toBe('PARTY NAME');
+      expect(shownRange()).toMatch(/\|$/);
+      await click(button(view.container, 'View'));
+      await settle();
+      expect(browser.alert).toHaveBeenLastCalledWith(refusal);
+      expect(heading()).toBe('PARTY NAME');
+      expect(sessionStorage.getItem('erp_ledger_party')).toBeNull();
+
+      // Opened again: nothing is replayed.
+      view.unmount();
+      view = mount();
+      const before = server.requests.length;
+      await view.render(<RangeHarness screen="Ledger" />);
+      await settle();
+      expect(server.requests.slice(before).some((request) => request.path === '/api/reports/ledger')).toBe(false);
+      expect(browser.alert).toHaveBeenCalledTimes(1);
+    });
+
+    it('a name typed that is a ledger in another case is chosen as the ledger', async () => {
+      fakeServer(ledgerRoutes(knownOnly as () => unknown));
+      await view.render(<RangeHarness screen="Ledger" />);
+      await settle();
+      await act(async () => field().focus());
+      type(field(), 'verma agencies');
+      await blurAndWait();
+      expect(shownRange()).toMatch(/\|Verma Agencies$/);
+      expect(heading()).toBe('Verma Agencies');
+    });
+  });
+
   it.each([
     ['WhatsApp, prompt cancelled', '📱 WA', { confirm: true, prompt: null }, false],
     ['WhatsApp, question declined', '📱 WA', { confirm: false, prompt: '919876543210' }, false],
@@ -277,5 +350,28 @@ describe('final accounts screen', () => {
     await click(button(view.container, 'Income & Expenditure'));
     expect(view.text()).toContain('By Net Loss');
     expect(sessionStorage.getItem('erp_fa_tab')).toBe('PnL');
+  });
+
+  it('shows the trial balance in a Debit and a Credit column, groups netted, both totals at the foot', async () => {
+    sessionStorage.setItem('erp_fa_tab', 'TrialBalance');
+    const trialBalance = [
+      { particulars: 'Input IGST', amount: 4740, type: 'Dr', group: 'Duties & Taxes' },
+      { particulars: 'Output CGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Output SGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Sales Account', amount: 3894, type: 'Cr', group: 'Sales Accounts' },
+    ];
+    fakeServer({
+      'POST /api/reports/final-accounts': () => ({ success: true, data: { ...DATA, trialBalance, trialBalanceTotals: { debit: 4740, credit: 4740 } } }),
+      'GET /api/ledgers/all/4': () => ({ success: true, data: [] }),
+    });
+    await show();
+    const table = view.container.querySelector('table[aria-label="Particulars"]') as HTMLElement;
+    const cells = (row: Element | null) => Array.from(row?.querySelectorAll('th, td') ?? []).map((cell) => cell.textContent);
+    expect(cells(table.querySelector('thead tr'))).toEqual(['Particulars', 'Debit (₹)', 'Credit (₹)']);
+    const groupRow = (name: string) =>
+      Array.from(table.querySelectorAll('tr[data-fa-row]')).find((row) => row.querySelector('.fa-name')?.textContent === name) ?? null;
+    expect(cells(groupRow('Current Liabilities'))).toEqual(['▶Current Liabilities', '3,894.00', '']);
+    expect(cells(groupRow('Sales Accounts'))).toEqual(['▶Sales Accounts', '', '3,894.00']);
+    expect(cells(table.querySelector('tfoot tr'))).toEqual(['Grand Total', '₹ 4,740.00', '₹ 4,740.00']);
   });
 });

@@ -80,7 +80,12 @@ export class GstReportsPage {
   }
 
   netPayable() {
-    return this.screen.locator('.gst-net-row td').allInnerTexts();
+    return this.screen.locator('table[aria-label="GSTR-3B"] .gst-net-row td').allInnerTexts();
+  }
+
+  /** A row of the set-off table: "igst", "cgst", "sgst", "total" or "left". */
+  setOffRow(head) {
+    return this.screen.locator(`table[aria-label="GSTR-3B set-off"] tr[data-head="${head}"] td`).allInnerTexts();
   }
 
   /** Presses a download button and reads the saved file. */

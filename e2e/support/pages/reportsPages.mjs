@@ -154,6 +154,13 @@ export class LedgerReportPage extends ReportScreen {
     await this.screen.getByRole('listbox', { name: 'Parties' }).getByRole('button', { name: new RegExp(`^${name}`) }).click();
   }
 
+  /** Types into the party field without choosing from its list. */
+  async typeParty(text) {
+    await this.partyField.click();
+    await this.partyField.fill(text);
+    await this.screen.getByRole('listbox', { name: 'Parties' }).waitFor();
+  }
+
   async view(from, to) {
     await this.setRange(from, to);
     await this.submitRange();

@@ -9,6 +9,7 @@
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/accounting_entry.hpp"
 #include "domain/calendar.hpp"
 #include "domain/gst_state.hpp"
@@ -117,7 +118,7 @@ std::vector<domain::RequestedRef> refsFromBody(const json& body) {
     const auto due = trimmed(textField(row, "due_date"));
     if (!due.empty()) {
       const auto day = domain::parseIsoDate(due);
-      if (!day) refuseInput("The due date of bill '" + ref.ref_no + "' must be a date like 2025-04-30.");
+      if (!day) refuseInput("The due date of bill '" + domain::echoed(ref.ref_no) + "' must be a date like 2025-04-30.");
       ref.due_date = domain::formatIsoDate(*day);
     }
     // The dialog's "+ Add Another Ref" leaves rows without an amount; they
@@ -221,7 +222,7 @@ struct TypeRules {
 
 TypeRules typeRulesFor(store::Database& db, const std::string& type_name) {
   const auto type = store::findVoucherTypeByName(db, type_name);
-  if (!type) refuseInput("There is no voucher type named '" + type_name + "'.");
+  if (!type) refuseInput("There is no voucher type named '" + domain::echoed(type_name) + "'.");
   auto kind = domain::accountingKindOf(type->parent_type);
   if (!kind) kind = domain::accountingKindOf(type->name);
   if (!kind) refuseInput("'" + type->name + "' is not a type of accounting voucher.");

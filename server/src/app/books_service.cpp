@@ -4,6 +4,7 @@
 
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "domain/money.hpp"
 #include "domain/numbering.hpp"
@@ -98,7 +99,7 @@ NextNumber BooksService::nextNumber(std::int64_t company_id, const std::string& 
   const auto company = openCompany(databases_, company_id);
   return company->withReader([&](store::Database& db) {
     const auto type = store::findVoucherTypeByName(db, type_name);
-    if (!type) throw UserError(UserError::Kind::NotFound, "There is no voucher type named '" + type_name + "'.");
+    if (!type) throw UserError(UserError::Kind::NotFound, "There is no voucher type named '" + domain::echoed(type_name) + "'.");
     return nextNumberIn(db, *type, *day);
   });
 }

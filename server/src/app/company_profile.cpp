@@ -5,6 +5,7 @@
 
 #include "app/user_error.hpp"
 #include "domain/calendar.hpp"
+#include "domain/gstin.hpp"
 #include "store/company_schema.hpp"
 
 namespace tavrello::app {
@@ -77,6 +78,11 @@ CompanyProfile profileFromRecord(const nlohmann::json& record) {
   std::transform(gstin.begin(), gstin.end(), gstin.begin(), [](unsigned char c) { return std::toupper(c); });
   if (gstin.size() > kMaxGstinLength) refuseInput("The GSTIN can have at most 15 characters.");
   if (fields["country"].empty()) fields["country"] = "India";
+  // Outside India the field holds the company's own tax number (VAT, EIN).
+  const auto problem = fields["country"] == "India" ? domain::checkRegisteredGstin(gstin) : domain::GstinProblem::None;
+  if (problem != domain::GstinProblem::None) {
+    refuseInput("The company's GSTIN " + gstin + " is not valid: " + domain::gstinProblemMessage(problem));
+  }
 
   for (const auto& [key, value] : record.items()) {
     const bool known = std::find(profileFieldNames().begin(), profileFieldNames().end(), key) !=

@@ -167,6 +167,8 @@ json finalAccountsJson(const FinalAccountsReport& report) {
       {"company_type", report.non_trading ? "Non-Trading" : "Trading"},
       {"hub_scope", "ALL"},
       {"trialBalance", trial},
+      {"trialBalanceTotals",
+       {{"debit", rupees(accounts.trial_debit_paise)}, {"credit", rupees(accounts.trial_credit_paise)}}},
       {"pnl",
        {{"title", report.non_trading ? "Income & Expenditure" : "Profit & Loss"},
         {"trading", {{"left", linesJson(accounts.trading_debit)}, {"right", linesJson(accounts.trading_credit)}}},

@@ -79,7 +79,8 @@ json GstReturnsService::report(std::int64_t company_id, const std::string& from,
                 {"company_gstin", facts.gstin},
                 {"gstr1", std::move(outward)},
                 {"gstr2", std::move(inward)},
-                {"hsn_summary", std::move(hsn)}};
+                {"hsn_summary", std::move(hsn)},
+                {"gstr3b", gst::gstr3bSetOffJson(documents, facts.home_state)}};
   });
 }
 

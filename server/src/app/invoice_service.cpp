@@ -9,7 +9,9 @@
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
+#include "domain/decimal_figure.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 #include "domain/money.hpp"
@@ -83,12 +85,29 @@ NumberRead readNumber(const json& record, const char* name, double& out) {
   return NumberRead::Bad;
 }
 
-// A fixed-point number: value x scale rounded half away from zero. The
-// double is first written with 12 significant decimals so 0.1 + typing
-// noise does not tip a half.
-std::int64_t scaled(double value, std::int64_t scale) {
-  const double product = value * static_cast<double>(scale);
-  return static_cast<std::int64_t>(product < 0 ? -std::floor(-product + 0.5 + 1e-9) : std::floor(product + 0.5 + 1e-9));
+// A figure of the screen (JSON number or numeric text) in micro units, read
+// as the screen reads it (domain/decimal_figure); empty text and null are
+// absent.
+NumberRead readFigure(const json& record, const char* name, std::int64_t& micro) {
+  const auto found = record.find(name);
+  if (found == record.end() || found->is_null()) return NumberRead::Absent;
+  std::optional<std::int64_t> read;
+  if (found->is_number()) {
+    read = domain::numberToMicro(found->get<double>());
+  } else if (found->is_string()) {
+    const auto text = trimmedText(found->get<std::string>());
+    if (text.empty()) return NumberRead::Absent;
+    read = domain::decimalTextToMicro(text);
+  }
+  if (!read) return NumberRead::Bad;
+  micro = *read;
+  return NumberRead::Ok;
+}
+
+// A stored fixed-point column from a micro figure (the column keeps a
+// coarser scale for reports; the exact figure rides in the line's extra).
+std::int64_t coarser(std::int64_t micro, std::int64_t micro_per_step) {
+  return domain::divideRoundingHalfAwayFromZero(micro, micro_per_step);
 }
 
 std::string lineLabel(std::size_t index) { return "Line " + std::to_string(index + 1); }
@@ -104,8 +123,10 @@ struct CheckedLine {
   domain::TaxLineInput tax;
 };
 
-constexpr double kMaxQuantity = 1e9;
-constexpr double kMaxRate = 1e11;  // rupees
+constexpr std::int64_t kMicro = domain::kMicroPerUnit;
+constexpr std::int64_t kMaxQuantityMicro = 1'000'000'000LL * kMicro;
+constexpr std::int64_t kMaxRateMicro = 100'000'000'000LL * kMicro;  // rupees
+constexpr std::int64_t kHundredMicro = 100 * kMicro;
 
 CheckedLine checkLine(store::Database& db, const json& record, std::size_t index) {
   const auto label = lineLabel(index);
@@ -116,25 +137,26 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   line.unit = trimmedText(textOf(record, "unit"));
   line.is_ledger = line.unit == "L/S";
 
-  double tax_percent = 0;
-  if (readNumber(record, "tax_percent", tax_percent) == NumberRead::Bad || tax_percent < 0 || tax_percent > 100) {
-    refuseInput(label + " (" + line.name + "): the GST rate must be a number from 0 to 100.");
+  std::int64_t tax_percent = 0;
+  if (readFigure(record, "tax_percent", tax_percent) == NumberRead::Bad || tax_percent < 0 ||
+      tax_percent > kHundredMicro) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the GST rate must be a number from 0 to 100.");
   }
-  line.tax.gst_rate_centi = scaled(tax_percent, 100);
+  line.tax.gst_rate_micro = tax_percent;
   line.tax.is_ledger = line.is_ledger;
 
   if (line.is_ledger) {
     const auto ledger_id = store::ledgerIdByName(db, line.name);
-    if (!ledger_id) refuseInput(label + ": there is no ledger named '" + line.name + "'. Create it first.");
+    if (!ledger_id) refuseInput(label + ": there is no ledger named '" + domain::echoed(line.name) + "'. Create it first.");
     line.id = *ledger_id;
-    double amount = 0;
-    auto read = readNumber(record, "rate", amount);
-    if (read == NumberRead::Absent) read = readNumber(record, "total", amount);
-    if (read != NumberRead::Ok || std::fabs(amount) > kMaxRate) {
-      refuseInput(label + " (" + line.name + "): the amount must be a number.");
+    std::int64_t amount = 0;
+    auto read = readFigure(record, "rate", amount);
+    if (read == NumberRead::Absent) read = readFigure(record, "total", amount);
+    if (read != NumberRead::Ok || std::llabs(amount) > kMaxRateMicro) {
+      refuseInput(label + " (" + domain::echoed(line.name) + "): the amount must be a number.");
     }
-    line.tax.amount_paise = scaled(amount, 100);
-    if (line.tax.amount_paise == 0) refuseInput(label + " (" + line.name + "): the amount must not be zero.");
+    line.tax.amount_paise = domain::microRupeesToPaise(amount);
+    if (line.tax.amount_paise == 0) refuseInput(label + " (" + domain::echoed(line.name) + "): the amount must not be zero.");
     const auto rcm = record.find("is_rcm");
     line.tax.is_rcm = rcm != record.end() && ((rcm->is_number() && rcm->get<double>() == 1) ||
                                               (rcm->is_boolean() && rcm->get<bool>()) ||
@@ -143,7 +165,7 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   }
 
   const auto item_id = store::itemIdByName(db, line.name);
-  if (!item_id) refuseInput(label + ": there is no item named '" + line.name + "'. Create it first.");
+  if (!item_id) refuseInput(label + ": there is no item named '" + domain::echoed(line.name) + "'. Create it first.");
   line.id = *item_id;
   const json item = objectOf(store::findItem(db, *item_id)->extra_json);
   line.description = textOf(record, "description");
@@ -151,22 +173,24 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   if (line.unit.empty()) line.unit = textOf(item, "unit");
   if (line.unit.empty()) line.unit = "Nos";
 
-  double qty = 0, rate = 0, discount = 0;
-  if (readNumber(record, "qty", qty) != NumberRead::Ok || qty <= 0 || qty > kMaxQuantity) {
-    refuseInput(label + " (" + line.name + "): the quantity must be a number above zero.");
+  std::int64_t qty = 0, rate = 0, discount = 0;
+  if (readFigure(record, "qty", qty) != NumberRead::Ok || qty <= 0 || qty > kMaxQuantityMicro) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the quantity must be a number above zero.");
   }
-  if (readNumber(record, "rate", rate) == NumberRead::Bad || rate < 0 || rate > kMaxRate) {
-    refuseInput(label + " (" + line.name + "): the rate must be a number, zero or more.");
+  if (readFigure(record, "rate", rate) == NumberRead::Bad || rate < 0 || rate > kMaxRateMicro) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the rate must be a number, zero or more.");
   }
-  auto discount_read = readNumber(record, "discount_percent", discount);
-  if (discount_read == NumberRead::Absent) discount_read = readNumber(record, "discount", discount);
-  if (discount_read == NumberRead::Bad || discount < 0 || discount > 100) {
-    refuseInput(label + " (" + line.name + "): the discount must be a percentage from 0 to 100.");
+  auto discount_read = readFigure(record, "discount_percent", discount);
+  if (discount_read == NumberRead::Absent) discount_read = readFigure(record, "discount", discount);
+  if (discount_read == NumberRead::Bad || discount < 0 || discount > kHundredMicro) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the discount must be a percentage from 0 to 100.");
   }
-  line.tax.qty_milli = scaled(qty, 1000);
-  if (line.tax.qty_milli <= 0) refuseInput(label + " (" + line.name + "): the quantity must be above zero.");
-  line.tax.rate_centipaise = scaled(rate, 10000);
-  line.tax.discount_centi = scaled(discount, 100);
+  line.tax.qty_micro = qty;
+  line.tax.rate_micro = rate;
+  line.tax.discount_micro = discount;
+  if (!domain::goodsAmountPaise(qty, rate, discount)) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): quantity x rate is too large for one line.");
+  }
   return line;
 }
 
@@ -264,11 +288,12 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
   if (day->year < 2000 || day->year > 2099) refuseInput("The voucher date must lie between the years 2000 and 2099.");
   const std::string date = domain::formatIsoDate(*day);
 
-  double total_rupees = 0;
-  if (readNumber(body, "total_amount", total_rupees) != NumberRead::Ok || std::fabs(total_rupees) > 1e13) {
+  std::int64_t total_micro = 0;
+  // The reader refuses figures of a million crore (1e12) or more.
+  if (readFigure(body, "total_amount", total_micro) != NumberRead::Ok) {
     refuseInput("The invoice total (total_amount) must be a number.");
   }
-  const std::int64_t total_paise = scaled(total_rupees, 100);
+  const std::int64_t total_paise = domain::microRupeesToPaise(total_micro);
   if (total_paise < 0) refuseInput("The invoice total cannot be negative.");
 
   const auto items = body.find("items");
@@ -296,11 +321,11 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
   return company->withWriter([&](store::Database& db) {
     // --- Masters the body names ---
     const auto type = store::findVoucherTypeByName(db, type_name);
-    if (!type) refuseInput("There is no voucher type named '" + type_name + "'.");
+    if (!type) refuseInput("There is no voucher type named '" + domain::echoed(type_name) + "'.");
     auto direction = directionOf(type->parent_type);
     if (!direction) direction = directionOf(type->name);
     if (!direction) {
-      refuseInput("'" + type_name + "' is not an invoice type: use Sales, Purchase, Credit Note, Debit Note, "
+      refuseInput("'" + domain::echoed(type_name) + "' is not an invoice type: use Sales, Purchase, Credit Note, Debit Note, "
                   "Rejection In or Rejection Out, or a type under one of them.");
     }
     const std::string parent = directionOf(type->parent_type) ? type->parent_type : type->name;
@@ -315,7 +340,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       const auto party_name = trimmedText(textOf(body, "party_name"));
       if (party_name.empty()) refuseInput("Party Name is missing!");
       party_id = store::ledgerIdByName(db, party_name);
-      if (!party_id) refuseInput("There is no ledger named '" + party_name + "'. Create the party first.");
+      if (!party_id) refuseInput("There is no ledger named '" + domain::echoed(party_name) + "'. Create the party first.");
     }
     const auto party = *store::findLedger(db, *party_id);
     const json party_record = objectOf(party.extra_json);
@@ -424,6 +449,11 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       const auto& result = tax.lines[i];
       store::DocumentLine stored;
       stored.kind = line.is_ledger ? "ledger" : "item";
+      // The columns keep their scales (thousandths of a unit, 1/10000
+      // rupee, hundredths of a percent) for the reports; the figures as
+      // the screen sent them ride in the line's extra, so an alteration
+      // reopens the same amounts.
+      json line_extra = json::object();
       if (line.is_ledger) {
         stored.ledger_id = line.id;
         stored.unit = "L/S";
@@ -433,23 +463,28 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       } else {
         stored.item_id = line.id;
         stored.unit = line.unit;
-        stored.qty_milli = line.tax.qty_milli;
-        stored.rate_centipaise = line.tax.rate_centipaise;
-        stored.discount_centi = line.tax.discount_centi;
+        stored.qty_milli = coarser(line.tax.qty_micro, 1000);
+        stored.rate_centipaise = coarser(line.tax.rate_micro, 100);
+        stored.discount_centi = coarser(line.tax.discount_micro, 10'000);
+        line_extra["qty_micro"] = line.tax.qty_micro;
+        line_extra["rate_micro"] = line.tax.rate_micro;
+        line_extra["discount_micro"] = line.tax.discount_micro;
         if (hub_id) {
-          draft.movements.push_back({line.id, hub_id, "", stock_sign * line.tax.qty_milli,
+          draft.movements.push_back({line.id, hub_id, "", stock_sign * stored.qty_milli,
                                      stock_sign * result.taxable_paise});
         }
       }
       stored.name = line.name;
       stored.description = line.description;
       stored.hsn_code = line.hsn_code;
-      stored.gst_rate_centi = line.tax.gst_rate_centi;
+      stored.gst_rate_centi = coarser(line.tax.gst_rate_micro, 10'000);
+      line_extra["gst_rate_micro"] = line.tax.gst_rate_micro;
       stored.taxable_paise = result.taxable_paise;
       stored.cgst_paise = result.cgst_paise;
       stored.sgst_paise = result.sgst_paise;
       stored.igst_paise = result.igst_paise;
-      if (result.spread) stored.extra_json = R"({"spread_over_goods":true})";
+      if (result.spread) line_extra["spread_over_goods"] = true;
+      stored.extra_json = line_extra.dump();
       draft.lines.push_back(std::move(stored));
     }
 

@@ -5,6 +5,7 @@
 #include "app/open_company.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/money.hpp"
 #include "domain/report_rules.hpp"
 #include "store/masters_store.hpp"
@@ -57,7 +58,7 @@ LedgerStatement LedgerStatementService::statement(std::int64_t company_id, std::
     }
     if (!ledger) {
       throw UserError(UserError::Kind::NotFound,
-                      "No ledger named '" + party_name + "' was found. Choose a party from the list.");
+                      "No ledger named '" + domain::echoed(party_name) + "' was found. Choose a party from the list.");
     }
     const auto classes = LedgerClasses::load(db);
 

@@ -8,6 +8,7 @@
 #include "app/open_company.hpp"
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "store/books_store.hpp"
 #include "store/company_schema.hpp"
@@ -25,7 +26,7 @@ json parsedExtra(const std::string& text) {
 
 [[noreturn]] void refuseDuplicate(std::string_view kind, const std::string& name) {
   throw UserError(UserError::Kind::Conflict,
-                  "A " + std::string(kind) + " named '" + name + "' already exists. Choose another name.");
+                  "A " + std::string(kind) + " named '" + domain::echoed(name) + "' already exists. Choose another name.");
 }
 
 [[noreturn]] void refuseMissing(std::string_view what) {
@@ -63,6 +64,29 @@ json groupAnswer(const store::GroupRow& group, std::int64_t company_id, bool wit
   return record;
 }
 
+// A new ledger group: under `parent_name` (of its nature) when one is
+// named, else a main group of the nature `primary_type` names.
+std::int64_t insertNewLedgerGroup(store::Database& db, const std::string& name, const std::string& parent_name,
+                                  const std::string& primary_type, const json& extra) {
+  if (name.size() > 200) refuseInput("Group name can have at most 200 characters.");
+  if (store::findLedgerGroupByName(db, name)) refuseDuplicate("ledger group", name);
+  store::GroupRow group;
+  group.name = name;
+  std::optional<std::int64_t> parent_id;
+  if (!parent_name.empty()) {
+    const auto parent = store::findLedgerGroupByName(db, parent_name);
+    if (!parent) refuseInput("There is no ledger group named '" + domain::echoed(parent_name) + "' to put the group under.");
+    parent_id = parent->id;
+    group.nature = parent->nature;  // a sub-group is of its parent's nature
+  } else {
+    const auto nature = natureFromPrimaryType(primary_type);
+    if (!nature) refuseInput("Choose the nature of a main group: Assets, Liabilities, Expenses or Incomes.");
+    group.nature = *nature;
+  }
+  group.extra_json = extra.dump();
+  return store::insertLedgerGroup(db, group, parent_id);
+}
+
 // --- ledgers ---------------------------------------------------------------
 
 constexpr std::array<std::pair<std::string_view, std::size_t>, 6> kLedgerTextLimits = {{
@@ -91,9 +115,19 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
     ledger.group_id.reset();  // a primary ledger (Profit & Loss A/c) stays outside every group
   } else {
     if (group.empty()) refuseInput("Choose the group the ledger is under.");
-    const auto found = store::findLedgerGroupByName(db, group);
-    if (!found) refuseInput("There is no ledger group named '" + group + "'. Create the group first.");
-    ledger.group_id = found->id;
+    if (const auto found = store::findLedgerGroupByName(db, group)) {
+      ledger.group_id = found->id;
+    } else {
+      // A typed or guessed group that does not exist yet is created with
+      // the ledger, in the same transaction: both are saved or neither.
+      const auto parent = trimmed(textField(body, "custom_group_parent"));
+      const auto nature = trimmed(textField(body, "custom_group_primary_type"));
+      if (parent.empty() && nature.empty()) {
+        refuseInput("There is no ledger group named '" + domain::echoed(group) +
+                    "'. Choose the group or the nature it goes under, and it is created with the ledger.");
+      }
+      ledger.group_id = insertNewLedgerGroup(db, group, parent, nature, json::object());
+    }
   }
 
   const auto balance_type = trimmed(textField(body, "balance_type"));
@@ -107,13 +141,21 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   ledger.opening_paise = balance_type == "Cr" ? -opening.value : opening.value;
 
   for (const auto& [field, limit] : kLedgerTextLimits) checkMaxLength(body, field, limit, ledgerCaption(field));
+  // A party abroad may keep its own tax number in the field.
+  const auto country = trimmed(textField(body, "country"));
+  const bool indian = country.empty() || country == "India";
+  if (indian) {
+    checkGstinField(body, "gstin", ledgerCaption("gstin"));
+    checkGstinField(body, "consignee_gstin", ledgerCaption("consignee_gstin"));
+  }
   if (!trimmed(textField(body, "email")).empty() &&
       textField(body, "email").find('@') == std::string::npos) {
     refuseInput("The e-mail address is not valid.");
   }
 
-  json extra = withoutFields(body, {"ledger_id", "ledger_name", "group_name", "custom_group", "opening_balance",
-                                    "balance_type", "base_balance", "base_type", "is_builtin"});
+  json extra = withoutFields(body, {"ledger_id", "ledger_name", "group_name", "custom_group", "custom_group_parent",
+                                    "custom_group_primary_type", "opening_balance", "balance_type", "base_balance",
+                                    "base_type", "is_builtin"});
   extra["credit_limit"] = numberField(body, "credit_limit", "Credit limit");
   extra["interest_rate"] = numberField(body, "interest_rate", "Rate of interest");
   const double gst_rate = numberField(body, "gst_rate", "GST rate");
@@ -125,6 +167,7 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   for (const auto& address : addresses) {
     if (!address.is_object()) refuseInput("Each further mailing address must be a record.");
     checkMaxLength(address, "gstin", 15, "GSTIN / UIN of a further address");
+    if (indian) checkGstinField(address, "gstin", "GSTIN / UIN of a further address");
   }
   extra["shipping_addresses"] = addresses;
   if (body.contains("bill_wise_details")) {
@@ -151,7 +194,7 @@ store::ItemRow itemFromBody(store::Database& db, const json& body, const store::
   auto group = trimmed(textField(body, "item_group"));
   if (group.empty()) group = "Primary";
   const auto found = store::findItemGroupByName(db, group);
-  if (!found) refuseInput("There is no item group named '" + group + "'. Create the group first.");
+  if (!found) refuseInput("There is no item group named '" + domain::echoed(group) + "'. Create the group first.");
   item.group_id = found->id;
 
   json extra = withoutFields(body, {"item_id", "item_name", "item_group", "current_stock"});
@@ -225,7 +268,7 @@ store::VoucherTypeRow voucherTypeFromBody(const json& body, const store::Voucher
   if (type.parent_type.empty()) refuseInput("Name and Voucher Type are mandatory!");
   const bool own_kind = existing && existing->parent_type == type.parent_type;
   if (!own_kind && !oneOf(kParentTypes, type.parent_type)) {
-    refuseInput("'" + type.parent_type + "' is not a type of voucher.");
+    refuseInput("'" + domain::echoed(type.parent_type) + "' is not a type of voucher.");
   }
   const auto method = textField(body, "numbering_method");
   if (!method.empty() && !oneOf(kNumberingMethods, method)) {
@@ -279,23 +322,8 @@ void MastersService::createLedgerGroup(std::int64_t company_id, const Session& s
   const auto parent_name = trimmed(textField(body, "parent_group"));
   const auto company = openCompany(databases_, company_id);
   company->withWriter([&](store::Database& db) {
-    if (store::findLedgerGroupByName(db, name)) refuseDuplicate("ledger group", name);
-    store::GroupRow group;
-    group.name = name;
-    std::optional<std::int64_t> parent_id;
-    if (!parent_name.empty()) {
-      const auto parent = store::findLedgerGroupByName(db, parent_name);
-      if (!parent) refuseInput("There is no ledger group named '" + parent_name + "' to put the group under.");
-      parent_id = parent->id;
-      group.nature = parent->nature;  // a sub-group is of its parent's nature
-    } else {
-      const auto nature = natureFromPrimaryType(trimmed(textField(body, "primary_type")));
-      if (!nature) refuseInput("Choose the nature of a main group: Assets, Liabilities, Expenses or Incomes.");
-      group.nature = *nature;
-    }
-    group.extra_json = withoutFields(body, {"group_name", "parent_group", "primary_type", "group_id", "is_builtin"})
-                           .dump();
-    store::insertLedgerGroup(db, group, parent_id);
+    insertNewLedgerGroup(db, name, parent_name, trimmed(textField(body, "primary_type")),
+                         withoutFields(body, {"group_name", "parent_group", "primary_type", "group_id", "is_builtin"}));
   });
 }
 
@@ -383,7 +411,7 @@ void MastersService::createItemGroup(std::int64_t company_id, const Session& ses
     std::optional<std::int64_t> parent_id;
     if (!parent_name.empty()) {
       const auto parent = store::findItemGroupByName(db, parent_name);
-      if (!parent) refuseInput("There is no stock group named '" + parent_name + "' to put the group under.");
+      if (!parent) refuseInput("There is no stock group named '" + domain::echoed(parent_name) + "' to put the group under.");
       parent_id = parent->id;
     }
     store::GroupRow group;

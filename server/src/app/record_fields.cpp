@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "app/user_error.hpp"
+#include "domain/echo_text.hpp"
+#include "domain/gstin.hpp"
 
 namespace tavrello::app {
 namespace {
@@ -105,6 +107,14 @@ nlohmann::json withoutFields(const nlohmann::json& record, std::initializer_list
 
 void requireObject(const nlohmann::json& record) {
   if (!record.is_object()) refuseInput("The record must be a JSON object.");
+}
+
+void checkGstinField(const nlohmann::json& record, std::string_view name, std::string_view caption) {
+  const auto text = textField(record, name);
+  const auto problem = domain::checkRegisteredGstin(text);
+  if (problem == domain::GstinProblem::None) return;
+  refuseInput(std::string(caption) + " '" + domain::echoed(trimmed(text), 20) + "' is not a valid GSTIN: " +
+              domain::gstinProblemMessage(problem));
 }
 
 }  // namespace tavrello::app

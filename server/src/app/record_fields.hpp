@@ -34,6 +34,11 @@ void checkMaxLength(const nlohmann::json& record, std::string_view name, std::si
 // (the fixed-size codes: PAN 10, IFSC 11, GSTIN 15).
 void checkCodeShape(const nlohmann::json& record, std::string_view name, std::size_t chars, std::string_view caption);
 
+// Refuses a non-empty GSTIN / UIN field that fails the checks of a
+// registered number (length, characters, state code, check character),
+// saying what is wrong.
+void checkGstinField(const nlohmann::json& record, std::string_view name, std::string_view caption);
+
 // A list field that a screen may send as JSON text of a list; null/absent/""
 // give an empty list. Refuses anything else.
 nlohmann::json listField(const nlohmann::json& record, std::string_view name, std::string_view caption);

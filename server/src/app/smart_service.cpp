@@ -5,6 +5,8 @@
 
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
+#include "domain/default_books.hpp"
+#include "domain/echo_text.hpp"
 #include "domain/group_guess.hpp"
 #include "domain/gstin.hpp"
 #include "platform/builtin_data.hpp"
@@ -21,7 +23,19 @@ SmartService::SmartService() {
 nlohmann::json SmartService::guessGroup(const std::string& ledger_name) const {
   const auto name = trimmed(ledger_name);
   if (name.empty()) refuseInput("⚠️ Please type a Ledger Name first!");
-  return {{"group", domain::guessLedgerGroup(name)}, {"source", "rules"}};
+  const auto group = domain::guessLedgerGroup(name);
+  // Where the guessed group stands in the standard chart, so a screen can
+  // create it with the ledger when the company's chart lacks it.
+  std::string parent, primary_type;
+  const auto& groups = domain::defaultGroups();
+  for (const auto& seed : groups) {
+    if (seed.name != group) continue;
+    for (const auto& candidate : groups) {
+      if (!seed.parent_key.empty() && candidate.key == seed.parent_key) parent = candidate.name;
+    }
+    primary_type = seed.nature == domain::Nature::Income ? "Incomes" : std::string(domain::natureName(seed.nature));
+  }
+  return {{"group", group}, {"parent_group", parent}, {"primary_type", primary_type}, {"source", "rules"}};
 }
 
 nlohmann::json SmartService::findHsn(const std::string& item_name) const {
@@ -30,7 +44,7 @@ nlohmann::json SmartService::findHsn(const std::string& item_name) const {
   const auto* entry = domain::findHsn(hsn_table_, name);
   if (!entry) {
     throw UserError(UserError::Kind::NotFound,
-                    "No HSN code for '" + name + "' in the built-in table; please enter the HSN code and rate.");
+                    "No HSN code for '" + domain::echoed(name) + "' in the built-in table; please enter the HSN code and rate.");
   }
   return {{"hsn_code", entry->code},
           {"gst_rate", entry->gst_rate},

@@ -11,6 +11,7 @@
 #include "app/open_company.hpp"
 #include "app/user_error.hpp"
 #include "domain/calendar.hpp"
+#include "domain/decimal_figure.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 #include "domain/money.hpp"
@@ -40,27 +41,37 @@ std::string textOf(const json& record, const char* name) {
 double rupees(std::int64_t paise) { return domain::toJsonRupees({paise}); }
 
 // Fixed-point numbers back to the JSON numbers the screens sent.
-double fromMilli(std::int64_t milli) { return static_cast<double>(milli) / 1000.0; }
-double fromCenti(std::int64_t centi) { return static_cast<double>(centi) / 100.0; }
 double fromCentipaise(std::int64_t centipaise) { return static_cast<double>(centipaise) / 10000.0; }
+
+// A figure the invoice kept in micro units (its extra), else the column's
+// coarser value scaled up; as the JSON number the screen sent.
+std::int64_t microFigure(const json& extra, const char* key, std::int64_t column, std::int64_t micro_per_step) {
+  const auto found = extra.find(key);
+  return found != extra.end() && found->is_number_integer() ? found->get<std::int64_t>() : column * micro_per_step;
+}
+double fromMicro(std::int64_t micro) { return static_cast<double>(micro) / static_cast<double>(domain::kMicroPerUnit); }
 
 // One saved line as the screens read it: ledger lines carry the unit
 // "L/S", their amount as rate and total; goods lines their quantity, rate
 // and discount, with the amount before tax as total.
 json lineRecord(const store::DocumentLine& line) {
   const bool lump_sum = line.kind == "ledger";
-  const std::int64_t amount =
-      lump_sum ? domain::divideRoundingHalfAwayFromZero(line.rate_centipaise, 100)
-               : domain::goodsLineAmountPaise(line.qty_milli, line.rate_centipaise, line.discount_centi);
+  const json extra = objectOf(line.extra_json);
+  const auto qty = microFigure(extra, "qty_micro", line.qty_milli, 1000);
+  const auto rate = microFigure(extra, "rate_micro", line.rate_centipaise, 100);
+  const auto discount = microFigure(extra, "discount_micro", line.discount_centi, 10'000);
+  const auto gst_rate = microFigure(extra, "gst_rate_micro", line.gst_rate_centi, 10'000);
+  const std::int64_t amount = lump_sum ? domain::divideRoundingHalfAwayFromZero(line.rate_centipaise, 100)
+                                       : domain::goodsAmountPaise(qty, rate, discount).value_or(0);
   json record = {
       {"item_name", line.name},
       {"description", line.description},
       {"hsn_code", line.hsn_code},
       {"unit", lump_sum ? "L/S" : (line.unit.empty() ? "Nos" : line.unit)},
-      {"qty", lump_sum ? 1.0 : fromMilli(line.qty_milli)},
-      {"rate", fromCentipaise(line.rate_centipaise)},
-      {"discount", fromCenti(line.discount_centi)},
-      {"tax_percent", fromCenti(line.gst_rate_centi)},
+      {"qty", lump_sum ? 1.0 : fromMicro(qty)},
+      {"rate", lump_sum ? fromCentipaise(line.rate_centipaise) : fromMicro(rate)},
+      {"discount", fromMicro(discount)},
+      {"tax_percent", fromMicro(gst_rate)},
       {"taxable", rupees(line.taxable_paise)},
       {"taxable_amount", rupees(line.taxable_paise)},
       {"amount", rupees(amount)},
@@ -73,9 +84,9 @@ json lineRecord(const store::DocumentLine& line) {
   if (line.item_id) record["item_id"] = *line.item_id;
   if (line.ledger_id) record["ledger_id"] = *line.ledger_id;
   // The parsed object must outlive the loop: items() only refers to it.
-  const json extra = objectOf(line.extra_json);
   for (const auto& [key, value] : extra.items()) {
-    if (!record.contains(key)) record[key] = value;
+    const bool figure = key == "qty_micro" || key == "rate_micro" || key == "discount_micro" || key == "gst_rate_micro";
+    if (!figure && !record.contains(key)) record[key] = value;
   }
   return record;
 }

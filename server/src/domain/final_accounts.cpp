@@ -1,6 +1,7 @@
 #include "domain/final_accounts.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <set>
@@ -119,6 +120,10 @@ FinalAccounts buildFinalAccounts(const std::vector<LedgerFigures>& ledgers, cons
   if (accounts.opening_difference_paise != 0) {
     accounts.trial_balance.push_back({kOpeningDifference, "Difference", -accounts.opening_difference_paise,
                                       std::nullopt});
+  }
+
+  for (const auto& line : accounts.trial_balance) {
+    (line.closing_paise >= 0 ? accounts.trial_debit_paise : accounts.trial_credit_paise) += std::llabs(line.closing_paise);
   }
 
   // Stock: the trading account of a trading company, else the one income

@@ -89,6 +89,11 @@ struct FundFlowLine {
 
 struct FinalAccounts {
   std::vector<TrialLine> trial_balance;
+  // The trial balance's two columns: every debit balance and every credit
+  // balance (the stock and difference lines included), each summed apart.
+  // They agree when the books do.
+  std::int64_t trial_debit_paise = 0;
+  std::int64_t trial_credit_paise = 0;
   std::vector<ReportLine> trading_debit, trading_credit;
   std::vector<ReportLine> profit_loss_debit, profit_loss_credit;
   std::int64_t gross_profit_paise = 0;  // negative: gross loss

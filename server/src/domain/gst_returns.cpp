@@ -382,10 +382,10 @@ Gstr3b buildGstr3b(const std::vector<ReturnDocument>& documents, std::string_vie
   out.itc_other.taxable_paise = 0;
   out.itc_net = out.itc_reverse_charge;
   out.itc_net += out.itc_other;
-  TaxFigures liability = out.outward_taxable;
-  liability += out.outward_zero;
-  liability += out.inward_reverse_charge;
-  out.net_payable = netPayable(liability, out.itc_net);
+  out.liability = out.outward_taxable;
+  out.liability += out.outward_zero;
+  out.liability += out.inward_reverse_charge;
+  out.liability.taxable_paise = 0;
   return out;
 }
 
@@ -445,10 +445,7 @@ Gstr9 buildGstr9(const std::vector<ReturnDocument>& documents, std::string_view 
     }
   }
   const auto gstr3b = buildGstr3b(documents, home_state);
-  out.liability = gstr3b.outward_taxable;
-  out.liability += gstr3b.outward_zero;
-  out.liability += gstr3b.inward_reverse_charge;
-  out.liability.taxable_paise = 0;
+  out.liability = gstr3b.liability;
   const auto net = netPayable(out.liability, gstr3b.itc_net);
   out.paid_by_credit.igst_paise = out.liability.igst_paise - net.igst_paise;
   out.paid_by_credit.cgst_paise = out.liability.cgst_paise - net.cgst_paise;

@@ -70,7 +70,8 @@ struct ReturnDocument {
   std::string country;
   std::string place_of_supply;  // two-digit code as stored (may be empty)
   std::string eway_bill_no;
-  std::string supplier_invoice_no;  // the supplier's own bill number (purchases)
+  std::string supplier_invoice_no;    // the supplier's own bill number (purchases)
+  std::string supplier_invoice_date;  // and its date, YYYY-MM-DD; empty when not entered
   std::int64_t total_paise = 0;     // as stored, positive
   std::vector<ReturnLine> lines;
 };
@@ -227,9 +228,9 @@ struct Gstr3b {
   TaxFigures itc_net;             // 4(C): nothing is reversed, so 4(A)
   std::int64_t inward_exempt_inter_paise = 0, inward_exempt_intra_paise = 0;    // 5: nil and exempt
   std::int64_t inward_non_gst_inter_paise = 0, inward_non_gst_intra_paise = 0;  // 5: non-GST
-  // Tax payable in cash per head after setting off each head's credit
-  // against its own liability only (never below zero).
-  TaxFigures net_payable;
+  // Tax owed per head: outward supplies (3.1 a and b) and reverse charge
+  // (3.1 d). What credit pays of it is gst_set_off's.
+  TaxFigures liability;
 };
 Gstr3b buildGstr3b(const std::vector<ReturnDocument>& documents, std::string_view home_state);
 
@@ -253,6 +254,8 @@ struct Gstr9 {
 Gstr9 buildGstr9(const std::vector<ReturnDocument>& documents, std::string_view home_state);
 
 // Payable per head: liability less credit of the same head, at least 0.
+// The annual return's table 9 is still built this way; the month's set-off
+// across heads is setOffCredit (gst_set_off.hpp).
 TaxFigures netPayable(const TaxFigures& liability, const TaxFigures& credit);
 
 // The return period "MMYYYY" of a date's month, and the GSTR-9 period

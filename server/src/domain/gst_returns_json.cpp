@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "domain/gst_set_off.hpp"
 #include "domain/money.hpp"
 
 namespace tavrello::domain::gst {
@@ -329,9 +330,37 @@ json inwardDocumentJson(const ReturnDocument& document, std::string_view home_st
   for (std::size_t i = 0; i < document.lines.size(); ++i) out["items"][i]["is_rcm"] = document.lines[i].is_rcm ? 1 : 0;
   out["is_rcm"] = anyReverseCharge(document) ? 1 : 0;
   out["purchase_date"] = document.date;
-  out["supplier_invoice_no"] = document.supplier_invoice_no.empty() ? document.vch_no : document.supplier_invoice_no;
+  // The supplier's own number and date, which the portal's 2A/2B list by;
+  // our voucher number stays in vch_no beside them.
+  out["supplier_invoice_no"] = document.supplier_invoice_no;
+  out["supplier_invoice_date"] = document.supplier_invoice_date;
   out["supplier_name"] = document.party_name;
   return out;
+}
+
+json gstr3bSetOffJson(const std::vector<ReturnDocument>& documents, std::string_view home_state) {
+  const auto r = buildGstr3b(documents, home_state);
+  const auto set_off = setOffCredit(r.liability, r.itc_net);
+  const auto heads = [](const TaxFigures& f) {
+    return json{{"igst", paiseToRupees(f.igst_paise)},
+                {"cgst", paiseToRupees(f.cgst_paise)},
+                {"sgst", paiseToRupees(f.sgst_paise)},
+                {"cess", paiseToRupees(f.cess_paise)}};
+  };
+  // By the credit's head, then the liability's head it paid.
+  const json used = {
+      {"igst",
+       {{"igst", paiseToRupees(set_off.igst_on_igst)},
+        {"cgst", paiseToRupees(set_off.igst_on_cgst)},
+        {"sgst", paiseToRupees(set_off.igst_on_sgst)}}},
+      {"cgst", {{"cgst", paiseToRupees(set_off.cgst_on_cgst)}, {"igst", paiseToRupees(set_off.cgst_on_igst)}}},
+      {"sgst", {{"sgst", paiseToRupees(set_off.sgst_on_sgst)}, {"igst", paiseToRupees(set_off.sgst_on_igst)}}},
+      {"cess", {{"cess", paiseToRupees(set_off.cess_on_cess)}}}};
+  return {{"liability", heads(set_off.liability)},
+          {"credit", heads(r.itc_net)},
+          {"credit_used", used},
+          {"cash", heads(set_off.cash)},
+          {"credit_left", heads(set_off.credit_left)}};
 }
 
 json hsnLineJson(const HsnRow& row) {

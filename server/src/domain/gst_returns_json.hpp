@@ -27,9 +27,15 @@ double portalQuantity(std::int64_t qty_milli);
 
 // One document of the report answer: amounts signed (returns negative).
 nlohmann::json outwardDocumentJson(const ReturnDocument& document, std::string_view home_state);
-// The same plus is_rcm, purchase_date, supplier_invoice_no, supplier_name.
+// The same plus is_rcm, purchase_date, supplier_invoice_no and
+// supplier_invoice_date (the supplier's own bill, "" when not entered),
+// supplier_name.
 nlohmann::json inwardDocumentJson(const ReturnDocument& document, std::string_view home_state);
 nlohmann::json hsnLineJson(const HsnRow& row);
+// GSTR-3B's tax owed and credit per head, the credit used against each
+// head's liability in the order of the law, the cash left to pay and the
+// credit carried forward (see gst_set_off.hpp).
+nlohmann::json gstr3bSetOffJson(const std::vector<ReturnDocument>& documents, std::string_view home_state);
 
 struct FileHeader {
   std::string gstin;

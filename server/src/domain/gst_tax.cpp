@@ -1,13 +1,17 @@
 #include "domain/gst_tax.hpp"
 
+#include "domain/decimal_figure.hpp"
 #include "domain/money.hpp"
 
 namespace tavrello::domain {
 namespace {
 
-// qty_milli x rate_centipaise x (100% - discount) in paise:
-// (q / 1000) x (r / 10000) rupees x (10000 - d) / 10000 x 100 paise.
-constexpr std::int64_t kGoodsScale = 1'000LL * 10'000LL * 10'000LL / 100LL;
+constexpr std::int64_t kMicro = kMicroPerUnit;
+
+// q x r x (100 % - d) in paise, all three in micro units:
+// (q / 1e6) x (r / 1e6) rupees x (1e8 - d) / 1e8 x 100 paise.
+constexpr std::int64_t kHundredPercentMicro = 100 * kMicro;
+constexpr std::int64_t kGoodsScale = 1'000'000'000'000'000'000LL;  // 1e6 x 1e6 x 1e8 / 100
 
 // floor division for a positive denominator.
 __int128 floorDiv(__int128 numerator, __int128 denominator) {
@@ -33,13 +37,29 @@ void addTax(TaxLineResult& line, std::int64_t tax, bool local) {
 
 }  // namespace
 
-std::int64_t goodsLineAmountPaise(std::int64_t qty_milli, std::int64_t rate_centipaise, std::int64_t discount_centi) {
-  const __int128 gross = static_cast<__int128>(qty_milli) * rate_centipaise * (10'000 - discount_centi);
-  return divideRoundingHalfAwayFromZero(gross, kGoodsScale);
+std::optional<std::int64_t> goodsAmountPaise(std::int64_t qty_micro, std::int64_t rate_micro,
+                                             std::int64_t discount_micro) {
+  // Bounded before the last product so it stays inside 128 bits: |q x r|
+  // is at most 1e30 (1e18 rupees) and |100 % - d| at most 1e8 (a discount
+  // from 0 to 200 %; callers accept 0 to 100).
+  const __int128 gross = static_cast<__int128>(qty_micro) * rate_micro;
+  const __int128 limit = static_cast<__int128>(1'000'000'000'000'000LL) * 1'000'000'000'000LL;  // 1e30
+  const __int128 kept = kHundredPercentMicro - static_cast<__int128>(discount_micro);
+  if (gross > limit || gross < -limit || kept > kHundredPercentMicro || kept < -kHundredPercentMicro) {
+    return std::nullopt;
+  }
+  const __int128 paise_times_scale = gross * kept;
+  const __int128 bound = static_cast<__int128>(kMaxLineAmountPaise) * kGoodsScale;
+  if (paise_times_scale > bound || paise_times_scale < -bound) return std::nullopt;
+  return divideRoundingHalfAwayFromZero(paise_times_scale, kGoodsScale);
+}
+
+std::int64_t taxAtRateMicroPaise(std::int64_t taxable_paise, std::int64_t gst_rate_micro) {
+  return proportion(taxable_paise, gst_rate_micro, kHundredPercentMicro);
 }
 
 std::int64_t taxAtRatePaise(std::int64_t taxable_paise, std::int64_t gst_rate_centi) {
-  return proportion(taxable_paise, gst_rate_centi, 10'000);
+  return taxAtRateMicroPaise(taxable_paise, gst_rate_centi * 10'000);
 }
 
 TaxHalves splitIntoHalves(std::int64_t tax_paise) {
@@ -57,12 +77,12 @@ DocumentTax computeDocumentTax(std::span<const TaxLineInput> lines, bool local) 
     const auto& in = lines[i];
     auto& out = result.lines[i];
     if (!in.is_ledger) {
-      if (in.qty_milli <= 0) continue;
-      out.amount_paise = goodsLineAmountPaise(in.qty_milli, in.rate_centipaise, in.discount_centi);
+      if (in.qty_micro <= 0) continue;
+      out.amount_paise = goodsAmountPaise(in.qty_micro, in.rate_micro, in.discount_micro).value_or(0);
       goods_base += out.amount_paise;
     } else {
       out.amount_paise = in.amount_paise;
-      if (!in.is_rcm && in.gst_rate_centi == 0) {
+      if (!in.is_rcm && in.gst_rate_micro == 0) {
         out.spread = true;
         charges += in.amount_paise;
       }
@@ -88,7 +108,7 @@ DocumentTax computeDocumentTax(std::span<const TaxLineInput> lines, bool local) 
       out.taxable_paise = in.amount_paise;
       result.taxable_paise += out.taxable_paise;
       TaxLineResult taxed;
-      addTax(taxed, taxAtRatePaise(in.amount_paise, in.gst_rate_centi), local);
+      addTax(taxed, taxAtRateMicroPaise(in.amount_paise, in.gst_rate_micro), local);
       out.cgst_paise = taxed.cgst_paise;
       out.sgst_paise = taxed.sgst_paise;
       out.igst_paise = taxed.igst_paise;
@@ -103,7 +123,7 @@ DocumentTax computeDocumentTax(std::span<const TaxLineInput> lines, bool local) 
       }
       continue;
     }
-    if (in.qty_milli <= 0) continue;
+    if (in.qty_micro <= 0) continue;
     std::int64_t share = 0;
     if (goods_base > 0 && charges != 0) {
       running_amount += out.amount_paise;
@@ -113,7 +133,7 @@ DocumentTax computeDocumentTax(std::span<const TaxLineInput> lines, bool local) 
     }
     out.taxable_paise = out.amount_paise + share;
     result.taxable_paise += out.taxable_paise;
-    addTax(out, taxAtRatePaise(out.taxable_paise, in.gst_rate_centi), local);
+    addTax(out, taxAtRateMicroPaise(out.taxable_paise, in.gst_rate_micro), local);
     result.cgst_paise += out.cgst_paise;
     result.sgst_paise += out.sgst_paise;
     result.igst_paise += out.igst_paise;

@@ -1,6 +1,7 @@
 #include "domain/gstin.hpp"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace tavrello::domain {
@@ -70,6 +71,25 @@ GstinProblem checkGstin(std::string_view gstin) {
     if (letter_place ? !isLetter(pan[i]) : !isDigit(pan[i])) return GstinProblem::BadPan;
   }
   if (gstinCheckCharacter(gstin.substr(0, 14)) != gstin[14]) return GstinProblem::WrongCheckCharacter;
+  return GstinProblem::None;
+}
+
+GstinProblem checkRegisteredGstin(std::string_view gstin) {
+  const auto first = gstin.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return GstinProblem::None;
+  const auto last = gstin.find_last_not_of(" \t\r\n");
+  std::string upper(gstin.substr(first, last - first + 1));
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  if (upper.size() != 15) return GstinProblem::WrongLength;
+  for (char c : upper) {
+    if (codePoint(c) < 0) return GstinProblem::BadCharacters;
+  }
+  if (!gstStateName(std::string_view(upper).substr(0, 2))) return GstinProblem::UnknownState;
+  if (gstinCheckCharacter(std::string_view(upper).substr(0, 14)) != upper[14]) {
+    return GstinProblem::WrongCheckCharacter;
+  }
   return GstinProblem::None;
 }
 

@@ -33,7 +33,9 @@ std::vector<Route> smartRoutes(app::Services& services) {
        [&smart](const RequestContext& request) {
          const JsonFields fields(request.body());
          const auto guess = smart.guessGroup(fields.optionalText("ledgerName").value_or(""));
-         return ok(guess, "Group suggested from the words of the name.", {{"group", guess["group"]}});
+         return ok(guess, "Group suggested from the words of the name.",
+                   {{"group", guess["group"]}, {"parent_group", guess["parent_group"]},
+                    {"primary_type", guess["primary_type"]}});
        }},
       {"POST", "/api/smart/find-hsn", CompanyFrom::None, Access::Token, BodyKind::Json,
        [&smart](const RequestContext& request) {

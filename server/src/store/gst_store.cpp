@@ -54,7 +54,7 @@ std::vector<domain::gst::ReturnDocument> gstDocumentsInRange(Database& db, const
       jsonText("v.extra", "$.supplier_invoice_no") + ", " + jsonText("v.extra", "$.gst_no") +
       ", COALESCE(l.name, ''), " + jsonText("l.extra", "$.gstin") + ", " +
       jsonText("l.extra", "$.registration_type") + ", " + jsonText("l.extra", "$.state") + ", " +
-      jsonText("l.extra", "$.country") +
+      jsonText("l.extra", "$.country") + ", " + jsonText("v.extra", "$.vendor_bill_date") +
       " FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
       "LEFT JOIN ledgers l ON l.ledger_id = CASE WHEN json_extract(v.extra, '$.entry_mode') = 'accounting' "
       "THEN json_extract(v.extra, '$.secondary_ledger_id') ELSE v.party_ledger_id END "
@@ -84,6 +84,7 @@ std::vector<domain::gst::ReturnDocument> gstDocumentsInRange(Database& db, const
     document.registration_type = heads.columnText(14);
     document.state = heads.columnText(15);
     document.country = heads.columnText(16);
+    document.supplier_invoice_date = heads.columnText(17).substr(0, 10);
     index.emplace(document.voucher_id, documents.size());
     documents.push_back(std::move(document));
   }

@@ -16,7 +16,7 @@ const stored = {
   company_type: 'Trading',
   books_begin_from: '2024-04-01T00:00:00.000Z',
   state: 'Gujarat',
-  gstin: '24AAACG1234A1Z5',
+  gstin: '24AAACG1234A1ZK',
   country: null,
   opening_note: 'kept by the server',
 };
@@ -195,6 +195,19 @@ describe('country and state', () => {
   it('the GSTIN takes at most 15 characters', async () => {
     await openCreating();
     expect((field('GSTIN / UIN') as HTMLInputElement).maxLength).toBe(15);
+  });
+
+  it('a GSTIN with a wrong check character is named as the user types; a VAT number abroad is not', async () => {
+    await openCreating();
+    const problems = () => Array.from(view.container.querySelectorAll('[role="alert"]')).map((note) => note.textContent);
+    type(field('GSTIN / UIN'), '23AAACB1234F1ZX');
+    expect(problems()).toEqual(["⚠️ The GSTIN's last character does not match: please check it for a typing mistake."]);
+    type(field('GSTIN / UIN'), '23AAACB1234F1ZH');
+    expect(problems()).toEqual([]);
+    type(field('GSTIN / UIN'), 'SG-200312345A');
+    expect(problems()).toEqual(['⚠️ A GSTIN has exactly 15 characters.']);
+    type(field('Country'), 'Singapore');
+    expect(problems()).toEqual([]);
   });
 });
 

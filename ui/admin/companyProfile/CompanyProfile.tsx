@@ -3,6 +3,7 @@ import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { FormField as Field } from '../../frame/widgets/FormField';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
+import { GstinNote } from '../../frame/widgets/GstinNote';
 import { PasswordField } from '../../frame/widgets/PasswordField';
 import { deleteCompany, fetchCompanyProfile, saveCompanyProfile } from './profileCalls';
 import { recoveryPinOf, RecoveryPinDialog } from './RecoveryPinDialog';
@@ -303,7 +304,7 @@ export function CompanyProfile({ setScreen, companyId = null, activeCompany, set
           <section className="form-section" aria-label="Tax & Contact Details">
             <h2 className="form-section-title">Tax &amp; Contact Details</h2>
             <div className="form-grid">
-              <Field label={labels.taxId}>
+              <Field label={labels.taxId} problem={<GstinNote value={record.gstin} checked={india} />}>
                 <input
                   className="input mono"
                   type="text"

@@ -251,12 +251,12 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         return;
       }
       const ticket = ++numberRequest.current;
-      void proposeVoucherNumber({ voucherType: record, date, companyId: calls.activeCompanyId(), activeHub }).then((number) => {
+      void proposeVoucherNumber({ voucherType: record, date, companyId: calls.activeCompanyId() }).then((number) => {
         // Quick changes of type or date start several requests; the last one asked decides.
         if (mounted.current && ticket === numberRequest.current) setVchNo(number);
       });
     },
-    [activeHub],
+    [],
   );
 
   const typeNamed = (name: string, records: readonly InvoiceVoucherType[] = typeRecords): InvoiceVoucherType =>

@@ -52,12 +52,5 @@ export function arrowHighlight(current: number, key: 'ArrowDown' | 'ArrowUp', co
   return Math.max(current - 1, 0);
 }
 
-/**
- * The entry Enter chooses: the highlighted one, else the only one listed;
- * null when neither (the list then closes for item names).
- */
-export function enterChoice<T>(entries: readonly T[], highlight: number): T | null {
-  if (highlight >= 0 && highlight < entries.length) return entries[highlight];
-  if (entries.length === 1) return entries[0];
-  return null;
-}
+// The entry Enter chooses (null closes the list for item names): the frame's rule for every list.
+export { enterChoice } from '../../frame/widgets/useListKeyboard';

@@ -22,12 +22,13 @@ function withoutIds<T extends { id: number }>(lines: T[]) {
 }
 
 describe('item lines', () => {
-  it('recomputes the amount from quantity, rate and discount, unrounded', () => {
+  it('recomputes the amount from quantity, rate and discount, to the paisa as the server books it', () => {
     let line = blankItemLine();
     line = editItemFigure(line, 'qty', '3');
     line = editItemFigure(line, 'rate', '33.33');
     line = editItemFigure(line, 'discount', '7.5');
-    expect(line.amount).toBeCloseTo(3 * 33.33 * 0.925, 10);
+    expect(line.amount).toBe(92.49); // 92.49075
+    expect(editItemFigure(line, 'discount', '7.4').amount).toBe(92.59); // 92.5926
     expect(editItemFigure(line, 'rate', 'abc').amount).toBe(0);
   });
 

@@ -3,6 +3,7 @@
 // the server. A ledger line is saved as an item with the unit "L/S" (lump
 // sum); that unit is what tells the two apart when a saved invoice comes back.
 
+import { goodsAmountPaise, microOf, paiseOf, rupeesOf } from './figures';
 import { isNonZeroNumber, numberOf, textOf } from './numbers';
 
 export type Figure = number | string;
@@ -87,10 +88,12 @@ export function blankLedgerLine(id: number = freshLineId()): LedgerLine {
   return { id, ledger_name: '', amount: '', taxRate: 0, is_rcm: false };
 }
 
-/** Quantity × rate, less the discount percent of that; never rounded. */
+/**
+ * Quantity × rate, less the discount percent of that, rounded to the paisa as
+ * the server books it (figures.ts).
+ */
 export function lineAmount(qty: unknown, rate: unknown, discount: unknown): number {
-  const gross = numberOf(qty) * numberOf(rate);
-  return gross - (numberOf(discount) / 100) * gross;
+  return rupeesOf(goodsAmountPaise(qty, rate, discount));
 }
 
 /** An item line after its quantity, rate or discount was typed. */
@@ -163,7 +166,7 @@ export function withoutRow<T extends { id: number }>(lines: readonly T[], index:
 }
 
 export function isCountedItemLine(line: ItemLine): boolean {
-  return line.name.trim() !== '' && numberOf(line.qty) > 0;
+  return line.name.trim() !== '' && microOf(line.qty) > 0n;
 }
 
 export function isCountedLedgerLine(line: LedgerLine): boolean {
@@ -183,6 +186,11 @@ export interface SavedItem {
   is_rcm?: 0 | 1;
 }
 
+/** A figure as the number the arithmetic read (six decimals), so the server reads the same. */
+function figureNumber(value: unknown): number {
+  return Number(microOf(value)) / 1_000_000;
+}
+
 /** The `items` of a saved invoice: counted item lines first, then ledger lines with an amount. */
 export function savedItemsFromLines(itemLines: readonly ItemLine[], ledgerLines: readonly LedgerLine[]): SavedItem[] {
   const items: SavedItem[] = itemLines.filter(isCountedItemLine).map((line) => ({
@@ -191,19 +199,19 @@ export function savedItemsFromLines(itemLines: readonly ItemLine[], ledgerLines:
     qty: line.qty,
     unit: line.unit || DEFAULT_UNIT,
     rate: line.rate,
-    tax_percent: numberOf(line.taxRate),
+    tax_percent: figureNumber(line.taxRate),
     total: line.amount,
-    discount_percent: numberOf(line.discount),
+    discount_percent: figureNumber(line.discount),
   }));
   const ledgers: SavedItem[] = ledgerLines
-    .filter((line) => isCountedLedgerLine(line) && isNonZeroNumber(line.amount))
+    .filter((line) => isCountedLedgerLine(line) && paiseOf(line.amount) !== 0n)
     .map((line) => ({
       item_name: line.ledger_name,
       qty: 1,
       unit: LUMP_SUM_UNIT,
-      rate: Number(line.amount),
-      tax_percent: numberOf(line.taxRate),
-      total: Number(line.amount),
+      rate: figureNumber(line.amount),
+      tax_percent: figureNumber(line.taxRate),
+      total: figureNumber(line.amount),
       is_rcm: line.is_rcm ? 1 : 0,
     }));
   return [...items, ...ledgers];
@@ -307,7 +315,7 @@ export function linesFromVoiceItems(items: readonly { name?: unknown; qty?: unkn
   const lines = items.map((item) => {
     const qty: Figure = item.qty === undefined || item.qty === null ? '' : (item.qty as Figure);
     const rate: Figure = item.rate === undefined || item.rate === null ? '' : (item.rate as Figure);
-    return { ...blankItemLine(), name: textOf(item.name), qty, rate, amount: numberOf(qty) * numberOf(rate) };
+    return { ...blankItemLine(), name: textOf(item.name), qty, rate, amount: lineAmount(qty, rate, '') };
   });
   return [...lines, blankItemLine()];
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { blankItemLine, blankLedgerLine, type ItemLine, type LedgerLine } from './lines';
-import { computeInvoiceTotals } from './totals';
+import { blankItemLine, blankLedgerLine, editItemFigure, savedItemsFromLines, type ItemLine, type LedgerLine } from './lines';
+import { computeInvoiceFigures, computeInvoiceTotals } from './totals';
+import sharedArithmetic from '../../../testdata/invoice_arithmetic.json';
 
 function item(name: string, qty: unknown, rate: unknown, discount: unknown, taxRate: number): ItemLine {
   const gross = Number(qty || 0) * Number(rate || 0);
@@ -145,9 +146,77 @@ describe('computeInvoiceTotals', () => {
     expect(totals.grandTotal).toBeCloseTo(want.grand, 6);
   });
 
-  it('keeps full precision in the split (an odd tax halves into fractions of a paisa)', () => {
-    const totals = computeInvoiceTotals([item('Pen', 1, 10.01, '', 5)], [], { local: true, autoRoundOff: false });
-    expect(totals.cgst).toBeCloseTo(0.25025, 9);
-    expect(totals.grandTotal).toBeCloseTo(10.5105, 9);
+  it('rounds each line\'s tax to the paisa and gives an odd paisa to CGST, as the server books it', () => {
+    const totals = computeInvoiceTotals([item('Pen', 1, 10.1, '', 5)], [], { local: true, autoRoundOff: false });
+    expect(totals.cgst).toBe(0.26); // tax 0.505 is 51 paise: 26 + 25 (the old screen showed 0.2525 each)
+    expect(totals.sgst).toBe(0.25);
+    expect(totals.grandTotal).toBe(10.61);
+  });
+});
+
+// The cases the server's tests read too (testdata/invoice_arithmetic.json): the
+// screen must come to the server's figures, line by line, to the paisa.
+interface SharedCase {
+  name: string;
+  local: boolean;
+  items: { qty: unknown; rate: unknown; discount: unknown; gst: unknown }[];
+  ledgers: { ledger: string; amount: unknown; gst: unknown; rcm?: boolean }[];
+  expect: {
+    items: Record<'amount' | 'taxable' | 'cgst' | 'sgst' | 'igst', number>[];
+    ledgers: Record<'taxable' | 'cgst' | 'sgst' | 'igst', number>[];
+    taxable: number;
+    cgst: number;
+    sgst: number;
+    igst: number;
+    total: number;
+    rounded_total: number;
+  };
+}
+
+const shared = sharedArithmetic as unknown as { cases: SharedCase[] };
+
+describe('the shared arithmetic cases', () => {
+  it('are there', () => {
+    expect(shared.cases.length).toBeGreaterThan(10);
+  });
+
+  it.each(shared.cases.map((sharedCase) => [sharedCase.name, sharedCase] as const))('%s', (_name, sharedCase) => {
+    // The lines as the user fills them: typed figures through the grid's edits.
+    const itemLines = sharedCase.items.map((typed, index) => {
+      let line: ItemLine = { ...blankItemLine(), name: `Item ${index + 1}`, taxRate: Number(typed.gst) };
+      line = editItemFigure(line, 'qty', typed.qty as string);
+      line = editItemFigure(line, 'rate', typed.rate as string);
+      return editItemFigure(line, 'discount', typed.discount as string);
+    });
+    const ledgerLines = sharedCase.ledgers.map((typed) =>
+      ledger(typed.ledger, typed.amount as string, typed.gst as unknown as number, typed.rcm === true),
+    );
+    const figures = computeInvoiceFigures(itemLines, ledgerLines, { local: sharedCase.local });
+    const paise = (value: bigint) => Number(value);
+    expect(
+      figures.items.map((line) => ({
+        amount: paise(line.amount),
+        taxable: paise(line.taxable),
+        cgst: paise(line.cgst),
+        sgst: paise(line.sgst),
+        igst: paise(line.igst),
+      })),
+    ).toEqual(sharedCase.expect.items);
+    expect(
+      figures.ledgers.map((line) => ({ taxable: paise(line.taxable), cgst: paise(line.cgst), sgst: paise(line.sgst), igst: paise(line.igst) })),
+    ).toEqual(sharedCase.expect.ledgers);
+    expect([figures.taxable, figures.cgst, figures.sgst, figures.igst, figures.total].map(paise)).toEqual([
+      sharedCase.expect.taxable,
+      sharedCase.expect.cgst,
+      sharedCase.expect.sgst,
+      sharedCase.expect.igst,
+      sharedCase.expect.total,
+    ]);
+
+    const shown = computeInvoiceTotals(itemLines, ledgerLines, { local: sharedCase.local, autoRoundOff: true });
+    expect(Math.round(shown.grandTotal * 100)).toBe(sharedCase.expect.rounded_total);
+    // What the save sends is what the server reads back into the same figures.
+    const saved = savedItemsFromLines(itemLines, ledgerLines);
+    expect(saved).toHaveLength(sharedCase.expect.items.length + sharedCase.expect.ledgers.length);
   });
 });

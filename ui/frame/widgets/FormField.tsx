@@ -11,17 +11,20 @@ export function FormField({
   label,
   note,
   action,
+  problem,
   wide = false,
   children,
 }: {
   label: ReactNode;
   note?: ReactNode;
   action?: ReactNode;
+  /** What is wrong with the value, shown under the control (outside the label, so it is not part of its name). */
+  problem?: ReactNode;
   wide?: boolean;
   children: ReactNode;
 }) {
   const className = wide ? 'field field-wide' : 'field';
-  if (!action) {
+  if (!action && !problem) {
     return (
       <label className={className}>
         <span className="field-label">
@@ -35,7 +38,7 @@ export function FormField({
   // A button inside a label would take the label's clicks; the action sits
   // beside the label instead, drawn at the right end of the caption line.
   return (
-    <div className={`${className} field-with-action`}>
+    <div className={action ? `${className} field-with-action` : className}>
       <label className="field">
         <span className="field-label">
           {label}
@@ -43,7 +46,8 @@ export function FormField({
         </span>
         {children}
       </label>
-      <span className="field-action">{action}</span>
+      {action && <span className="field-action">{action}</span>}
+      {problem}
     </div>
   );
 }

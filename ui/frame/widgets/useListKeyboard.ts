@@ -20,6 +20,16 @@ export function movedHighlight(current: number, key: 'ArrowDown' | 'ArrowUp', co
   return Math.max(current - 1, 0);
 }
 
+/**
+ * The entry Enter chooses in a list under a text field: the highlighted one,
+ * else the only one listed; null when neither.
+ */
+export function enterChoice<T>(entries: readonly T[], highlight: number): T | null {
+  if (highlight >= 0 && highlight < entries.length) return entries[highlight];
+  if (entries.length === 1) return entries[0];
+  return null;
+}
+
 export function useListKeyboard({
   active,
   count,

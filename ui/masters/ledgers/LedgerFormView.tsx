@@ -8,17 +8,22 @@ import {
   CUSTOM,
   DEFAULT_GROUP,
   effectiveGroup,
+  GROUP_NATURES,
   GSTIN_LENGTH,
   IFSC_LENGTH,
   isPartyGroup,
+  namesNewGroup,
+  newGroupPlacement,
   NOT_APPLICABLE,
   REGISTRATION_TYPES,
   resolvePlace,
   TAXABILITY_TYPES,
+  withNewGroupPlacement,
   withNewShippingAddress,
   type LedgerForm,
   type ShippingAddress,
 } from './ledgerRecord';
+import { GstinNote } from '../../frame/widgets/GstinNote';
 import { cityChoices, countryChoices, stateChoices, withCurrent } from './places';
 import { PlaceChoice } from './PlaceChoice';
 
@@ -90,6 +95,8 @@ export function LedgerFormView({
   const group = effectiveGroup(form);
   const party = isPartyGroup(group);
   const country = resolvePlace(form.country, form.custom_country);
+  // The server checks GSTINs of parties in India (a foreign party may keep its own tax number).
+  const indian = country.trim() === '' || country.trim() === 'India';
   const states = stateChoices(country, userStates);
   const groupNames = groups.map((record) => record.group_name);
   const labelOfGroup = (name: string) => {
@@ -156,6 +163,28 @@ export function LedgerFormView({
             onType={(value) => setField('custom_group', value)}
             onLeaveCustom={() => setField('group_name', DEFAULT_GROUP)}
           />
+          {namesNewGroup(form, groupNames) && (
+            <FormField label="New Group Under" note="(created with the ledger)">
+              <select
+                className="input"
+                required
+                value={newGroupPlacement(form)}
+                onChange={(event) => setForm((previous) => withNewGroupPlacement(previous, event.target.value))}
+              >
+                <option value="">-- Choose --</option>
+                {GROUP_NATURES.map((nature) => (
+                  <option key={nature} value={`nature:${nature}`}>
+                    Primary ({nature})
+                  </option>
+                ))}
+                {groups.map((record) => (
+                  <option key={record.group_name} value={`group:${record.group_name}`}>
+                    {groupLabel(record)}
+                  </option>
+                ))}
+              </select>
+            </FormField>
+          )}
           <div className="field-pair">
             <FormField label="Opening Bal.">
               <input
@@ -348,7 +377,7 @@ export function LedgerFormView({
                 onChange={(event) => setField('consignee_address', event.target.value)}
               />
             </FormField>
-            <FormField label="GSTIN / UIN">
+            <FormField label="GSTIN / UIN" problem={<GstinNote value={form.consignee_gstin} checked={indian} />}>
               <input
                 className="input mono"
                 type="text"
@@ -435,6 +464,7 @@ export function LedgerFormView({
                       value={entry.gstin ?? ''}
                       onChange={(event) => setAddress(index, 'gstin', event.target.value)}
                     />
+                    <GstinNote value={entry.gstin} checked={indian} />
                   </div>
                 </fieldset>
               ))}
@@ -529,6 +559,7 @@ export function LedgerFormView({
           </FormField>
           <FormField
             label="GSTIN / UIN"
+            problem={<GstinNote value={form.gstin} checked={indian} />}
             action={
               <button
                 className="btn btn-tiny"

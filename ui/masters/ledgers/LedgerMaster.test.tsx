@@ -155,7 +155,7 @@ describe('the form', () => {
     expect(document.activeElement).toBe(field('Ledger Name *'));
     type(field('Ledger Name *'), 'Verma Agencies');
     const before = server.requests.length;
-    type(taxField('GSTIN / UIN'), '23aabcv1234k1z5');
+    type(taxField('GSTIN / UIN'), '23aabcv1234k1zl');
     expect(field('PAN Number').value).toBe('AABCV1234K');
     expect(server.requests.length).toBe(before);
     type(field('Opening Bal.'), '2500');
@@ -167,7 +167,7 @@ describe('the form', () => {
     expect(posted).toMatchObject({
       ledger_name: 'Verma Agencies',
       group_name: 'Sundry Debtors',
-      gstin: '23aabcv1234k1z5',
+      gstin: '23aabcv1234k1zl',
       pan_no: 'AABCV1234K',
       opening_balance: 2500,
       balance_type: 'Cr',
@@ -183,6 +183,23 @@ describe('the form', () => {
     expect(server.requests.filter((request) => request.path === '/api/ledgers/all/3')).toHaveLength(2);
     expect(view.text()).toContain('Ledgers: 3/ 3');
     expect(alerts).toEqual([]);
+  });
+
+  it('a GSTIN with a wrong check character is named as the user types; a foreign party is not held to it', async () => {
+    serve();
+    await open();
+    await click(button(view.container, '+ Create Ledger'));
+    const problems = () => Array.from(view.container.querySelectorAll('[role="alert"]')).map((note) => note.textContent);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1ZX');
+    expect(problems()).toEqual(["⚠️ The GSTIN's last character does not match: please check it for a typing mistake."]);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1Z');
+    expect(problems()).toEqual(['⚠️ A GSTIN has exactly 15 characters.']);
+    type(taxField('GSTIN / UIN'), '23AAACB1234F1ZH');
+    expect(problems()).toEqual([]);
+    type(taxField('GSTIN / UIN'), 'VAT-99812');
+    expect(problems()).toHaveLength(1);
+    type(field('Country'), 'United States');
+    expect(problems()).toEqual([]);
   });
 
   it('altering sends every field as read (bill-wise details too) by PUT, with the own opening', async () => {
@@ -295,6 +312,61 @@ describe('the form', () => {
     expect(helpers.every((helper) => helper.tabIndex === -1)).toBe(true);
   });
 
+  it('a typed group the server lacks asks where it goes and is saved with the ledger in one call', async () => {
+    const posted: Record<string, unknown>[] = [];
+    const server = serve({
+      'POST /api/ledgers': ({ init }) => {
+        posted.push(JSON.parse(String(init?.body)));
+        return { success: true, message: 'Ledger Created' };
+      },
+    });
+    await open();
+    await click(button(view.container, '+ Create Ledger'));
+    type(field('Ledger Name *'), 'Stall Rent');
+    type(field('Under Group'), 'Custom');
+    const typed = view.container.querySelector('input[placeholder="Type Custom Group"]') as HTMLInputElement;
+    type(typed, 'Sundry Creditors');
+    expect(view.text()).not.toContain('New Group Under'); // the server has it
+    type(typed, 'Fair Expenses');
+    expect(view.text()).toContain('New Group Under');
+    // The choice is required: nothing is sent without it.
+    expect((field('New Group Under') as HTMLSelectElement).required).toBe(true);
+    await submit(form());
+    await settle();
+    expect(posted).toEqual([]);
+
+    type(field('New Group Under'), 'nature:Expenses');
+    await submit(form());
+    await settle();
+    expect(posted).toHaveLength(1);
+    expect(posted[0]).toMatchObject({
+      group_name: 'Fair Expenses',
+      custom_group: 'Fair Expenses',
+      custom_group_parent: '',
+      custom_group_primary_type: 'Expenses',
+    });
+    expect(server.requests.some((request) => request.method === 'POST' && request.path === '/api/ledger-groups')).toBe(false);
+    expect(server.requests.filter((request) => request.path === '/api/ledger-groups/3')).toHaveLength(2);
+  });
+
+  it('a ledger under a known group sends no placement for a new group', async () => {
+    let posted: Record<string, unknown> = {};
+    serve({
+      'POST /api/ledgers': ({ init }) => {
+        posted = JSON.parse(String(init?.body));
+        return { success: true, message: 'Ledger Created' };
+      },
+    });
+    await open();
+    await click(button(view.container, '+ Create Ledger'));
+    type(field('Ledger Name *'), 'Tiwari & Sons');
+    await submit(form());
+    await settle();
+    expect(posted.group_name).toBe('Sundry Debtors');
+    expect(posted).not.toHaveProperty('custom_group_parent');
+    expect(posted).not.toHaveProperty('custom_group_primary_type');
+  });
+
   it('the "✖" of a typed group goes back to Sundry Debtors', async () => {
     serve();
     await open();
@@ -361,7 +433,10 @@ describe('helpers of the form', () => {
 
   it('the group guess needs a key; a known guess is chosen, another becomes a typed group', async () => {
     let guess = '"bank accounts"';
-    const server = serve({ 'POST /api/smart/guess-group': () => ({ success: true, group: guess }) });
+    let parent = 'Loans (Liability)';
+    const server = serve({
+      'POST /api/smart/guess-group': () => ({ success: true, group: guess, parent_group: parent, primary_type: 'Liabilities' }),
+    });
     await newLedgerNamed('HDFC Current A/c', {});
     await click(button(view.container, '✨ Auto Group'));
     expect(alerts).toEqual(['⚠️ API Key missing in Settings!']);
@@ -380,6 +455,12 @@ describe('helpers of the form', () => {
     await settle();
     expect((view.container.querySelector('input[placeholder="Type Custom Group"]') as HTMLInputElement).value).toBe('Bank OD A/c');
     expect(alerts).toEqual(['🤖 AI guess: Bank OD A/c']);
+    // The guess names its place in the chart: under a group the company has, else its nature.
+    expect(field('New Group Under').value).toBe('nature:Liabilities');
+    parent = 'Sundry Creditors';
+    await click(button(view.container, '✨ Auto Group'));
+    await settle();
+    expect(field('New Group Under').value).toBe('group:Sundry Creditors');
   });
 
   it.each<[string, () => unknown, string]>([

@@ -27,6 +27,8 @@ import {
   effectiveGroup,
   GSTIN_LENGTH,
   ledgerSaveBody,
+  namesNewGroup,
+  newGroupPlacement,
   newLedgerForm,
   openLedgerRecord,
   resolvePlace,
@@ -168,11 +170,17 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       browser.alert('Name & Group required!');
       return;
     }
-    const body = ledgerSaveBody(form, { group, country, state, city }, activeCompanyId());
+    const newGroup = namesNewGroup(form, groups.map((record) => record.group_name));
+    if (newGroup && newGroupPlacement(form) === '') {
+      browser.alert(`Choose where the new group '${group}' goes (New Group Under).`);
+      return;
+    }
+    const body = ledgerSaveBody(form, { group, country, state, city, newGroup }, activeCompanyId());
     setBusyFlag('saving', true);
     try {
       const answer = await saveLedger(body, altering ? form.ledger_id : null);
       if (answer.success) {
+        if (newGroup) await refreshGroups();
         await refreshLedgers();
         if (mounted.current) setView('list');
       } else {
@@ -220,7 +228,17 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
       if (known !== undefined) {
         updateFormOf(forForm, (previous) => ({ ...previous, group_name: known }));
       } else {
-        updateFormOf(forForm, (previous) => ({ ...previous, group_name: CUSTOM, custom_group: guess }));
+        // The guess names its place in the standard chart; the save creates the group there.
+        const parent = cleanGuess(answer.body.parent_group);
+        const nature = cleanGuess(answer.body.primary_type);
+        const knownParent = groups.some((record) => record.group_name === parent);
+        updateFormOf(forForm, (previous) => ({
+          ...previous,
+          group_name: CUSTOM,
+          custom_group: guess,
+          custom_group_parent: knownParent ? parent : '',
+          custom_group_primary_type: knownParent ? '' : nature,
+        }));
         browser.alert(`🤖 AI guess: ${guess}`);
       }
     } catch {

@@ -216,6 +216,35 @@ export function effectiveGroup(form: Pick<LedgerForm, 'group_name' | 'custom_gro
   return form.group_name === CUSTOM ? (form.custom_group ?? '').trim() : form.group_name;
 }
 
+/** The natures a main group may have, as the server names them. */
+export const GROUP_NATURES = ['Assets', 'Liabilities', 'Expenses', 'Incomes'] as const;
+
+/**
+ * Whether the form names a group the server does not have yet (typed, or a
+ * guess): the save then creates it with the ledger, where the form says.
+ */
+export function namesNewGroup(form: Pick<LedgerForm, 'group_name' | 'custom_group'>, serverGroups: readonly string[]): boolean {
+  const group = effectiveGroup(form);
+  return form.group_name === CUSTOM && group !== '' && !serverGroups.includes(group);
+}
+
+/**
+ * Where a new group goes, as one choice: "group:{name}" under an existing
+ * group, "nature:{nature}" as a main group; empty while not chosen.
+ */
+export function newGroupPlacement(form: LedgerForm): string {
+  const parent = String(form.custom_group_parent ?? '');
+  if (parent !== '') return `group:${parent}`;
+  const nature = String(form.custom_group_primary_type ?? '');
+  return nature !== '' ? `nature:${nature}` : '';
+}
+
+export function withNewGroupPlacement(form: LedgerForm, placement: string): LedgerForm {
+  const parent = placement.startsWith('group:') ? placement.slice('group:'.length) : '';
+  const nature = placement.startsWith('nature:') ? placement.slice('nature:'.length) : '';
+  return { ...form, custom_group_parent: parent, custom_group_primary_type: nature };
+}
+
 /** A place choice resolved: the typed name for "Custom" (blank counts as not given). */
 export function resolvePlace(choice: string, typed: string): string {
   return choice === CUSTOM ? (typed ?? '').trim() : choice;
@@ -280,12 +309,16 @@ export function numberOrZero(value: unknown): number {
 /** What a save sends: every field, places and group resolved, numbers and flags in the server's forms. */
 export function ledgerSaveBody(
   form: LedgerForm,
-  resolved: { group: string; country: string; state: string; city: string },
+  resolved: { group: string; country: string; state: string; city: string; newGroup?: boolean },
   companyId: number,
 ): Record<string, unknown> {
   const taxable = form.taxability_type === 'Taxable';
+  // Where a new group goes travels only with a new group; the server creates both in one step.
+  const { custom_group_parent: parent, custom_group_primary_type: nature, ...fields } = form;
+  const placement = resolved.newGroup ? { custom_group_parent: parent ?? '', custom_group_primary_type: nature ?? '' } : {};
   return {
-    ...form,
+    ...fields,
+    ...placement,
     group_name: resolved.group,
     country: resolved.country,
     state: resolved.state,

@@ -9,32 +9,48 @@ export interface FixedLine {
 }
 
 /**
+ * How the amounts stand: one column, or (the trial balance) a Debit and a
+ * Credit column, where a row's signed amount goes to the debit column when
+ * positive and to the credit column when negative, and the foot shows both.
+ */
+export type AmountColumns =
+  | { kind: 'single'; heading?: string; total?: { label: string; amount: number } }
+  | { kind: 'debitCredit'; total: { label: string; debit: number; credit: number } };
+
+/**
  * One side of a statement: a heading, the tree's rows (each can take the
  * focus and answers a click), fixed lines, and an optional total.
  */
 export function AccountsTree({
   heading,
-  amountHeading,
+  columns = { kind: 'single' },
   rows,
   before = [],
   after = [],
-  total,
   onRow,
-  amountSuffix,
 }: {
   heading: string;
-  amountHeading?: string;
+  columns?: AmountColumns;
   rows: readonly TreeRow[];
   before?: readonly FixedLine[];
   after?: readonly FixedLine[];
-  total?: { label: string; amount: number };
   onRow(row: TreeRow): void;
-  amountSuffix?(row: TreeRow): ReactNode;
 }) {
+  const split = columns.kind === 'debitCredit';
+  const width = split ? 3 : 2;
+  const amountCells = (amount: number): ReactNode =>
+    split ? (
+      <>
+        <td className="num fa-debit">{amount > 0 ? formatIndianAmount(amount) : ''}</td>
+        <td className="num fa-credit">{amount < 0 ? formatIndianAmount(-amount) : ''}</td>
+      </>
+    ) : (
+      <td className="num">{formatIndianAmount(amount)}</td>
+    );
   const fixed = (line: FixedLine) => (
     <tr key={line.label} className="fa-fixed-row">
       <td>{line.label}</td>
-      <td className="num">{formatIndianAmount(line.amount)}</td>
+      {amountCells(line.amount)}
     </tr>
   );
   const empty = rows.length === 0 && before.length === 0 && after.length === 0;
@@ -44,7 +60,14 @@ export function AccountsTree({
         <thead>
           <tr>
             <th>{heading}</th>
-            <th className="num">{amountHeading ?? 'Amount (₹)'}</th>
+            {split ? (
+              <>
+                <th className="num">Debit (₹)</th>
+                <th className="num">Credit (₹)</th>
+              </>
+            ) : (
+              <th className="num">{columns.heading ?? 'Amount (₹)'}</th>
+            )}
           </tr>
         </thead>
         <tbody>
@@ -69,26 +92,30 @@ export function AccountsTree({
                 {row.kind === 'item' && '• '}
                 <span className="fa-name">{row.name}</span>
               </td>
-              <td className="num">
-                {formatIndianAmount(row.amount)}
-                {amountSuffix?.(row)}
-              </td>
+              {amountCells(row.amount)}
             </tr>
           ))}
           {after.map(fixed)}
           {empty && (
             <tr>
-              <td className="fa-empty" colSpan={2}>
+              <td className="fa-empty" colSpan={width}>
                 —
               </td>
             </tr>
           )}
         </tbody>
-        {total && (
+        {columns.total && (
           <tfoot>
             <tr>
-              <td>{total.label}</td>
-              <td className="num">₹ {formatIndianAmount(total.amount)}</td>
+              <td>{columns.total.label}</td>
+              {columns.kind === 'debitCredit' ? (
+                <>
+                  <td className="num">₹ {formatIndianAmount(columns.total.debit)}</td>
+                  <td className="num">₹ {formatIndianAmount(columns.total.credit)}</td>
+                </>
+              ) : (
+                <td className="num">₹ {formatIndianAmount(columns.total.amount)}</td>
+              )}
             </tr>
           </tfoot>
         )}

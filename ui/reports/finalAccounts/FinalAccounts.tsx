@@ -15,9 +15,11 @@ import {
   defaultRange,
   isTab,
   opensLedger,
+  signedTrialLines,
   tabLabel,
   TABS,
   treeRows,
+  trialTotals,
   type FinalAccountsData,
   type LedgerGroupEntry,
   type SideKind,
@@ -286,10 +288,8 @@ export function FinalAccounts({ setScreen, activeCompany, activeHub, setSelected
           {tab === 'TrialBalance' && (
             <AccountsTree
               heading="Particulars"
-              amountHeading="Closing Balance (₹)"
-              rows={rowsOf(data.trialBalance, 'TB', 'none', tab)}
-              total={{ label: 'Grand Total', amount: sumOf(data.trialBalance) }}
-              amountSuffix={(row) => (row.line?.source.type ? <span className="fa-side-mark"> {String(row.line.source.type)}</span> : null)}
+              columns={{ kind: 'debitCredit', total: { label: 'Grand Total', ...trialTotals(data) } }}
+              rows={rowsOf(signedTrialLines(data.trialBalance), 'TB', 'none', tab)}
               onRow={onRow}
             />
           )}
@@ -299,13 +299,13 @@ export function FinalAccounts({ setScreen, activeCompany, activeHub, setSelected
               <AccountsTree
                 heading="Liabilities"
                 rows={rowsOf(data.balanceSheet.liabilities, 'L', 'liabilities', tab)}
-                total={{ label: 'Total', amount: data.balanceSheet.total }}
+                columns={{ kind: 'single', total: { label: 'Total', amount: data.balanceSheet.total } }}
                 onRow={onRow}
               />
               <AccountsTree
                 heading="Assets"
                 rows={rowsOf(data.balanceSheet.assets, 'A', 'assets', tab)}
-                total={{ label: 'Total', amount: data.balanceSheet.total }}
+                columns={{ kind: 'single', total: { label: 'Total', amount: data.balanceSheet.total } }}
                 onRow={onRow}
               />
             </div>
@@ -357,8 +357,8 @@ function ProfitAndLoss({ data, rowsOf, onRow }: { data: FinalAccountsData; rowsO
   return (
     <div className="fa-pnl">
       <div className="fa-columns">
-        <AccountsTree heading="Particulars (Dr)" rows={tradingLeft} after={grossCarriedDr} total={{ label: 'Total', amount: sideTotal(data.pnl.trading.left, grossCarriedDr) }} onRow={onRow} />
-        <AccountsTree heading="Particulars (Cr)" rows={tradingRight} after={grossCarriedCr} total={{ label: 'Total', amount: sideTotal(data.pnl.trading.right, grossCarriedCr) }} onRow={onRow} />
+        <AccountsTree heading="Particulars (Dr)" rows={tradingLeft} after={grossCarriedDr} columns={{ kind: 'single', total: { label: 'Total', amount: sideTotal(data.pnl.trading.left, grossCarriedDr) } }} onRow={onRow} />
+        <AccountsTree heading="Particulars (Cr)" rows={tradingRight} after={grossCarriedCr} columns={{ kind: 'single', total: { label: 'Total', amount: sideTotal(data.pnl.trading.right, grossCarriedCr) } }} onRow={onRow} />
       </div>
       <div className="fa-columns">
         <AccountsTree
@@ -366,7 +366,7 @@ function ProfitAndLoss({ data, rowsOf, onRow }: { data: FinalAccountsData; rowsO
           rows={pnlLeft}
           before={grossBroughtDr}
           after={netDr}
-          total={{ label: 'Total', amount: sideTotal(data.pnl.pnl.left, [...grossBroughtDr, ...netDr]) }}
+          columns={{ kind: 'single', total: { label: 'Total', amount: sideTotal(data.pnl.pnl.left, [...grossBroughtDr, ...netDr]) } }}
           onRow={onRow}
         />
         <AccountsTree
@@ -374,7 +374,7 @@ function ProfitAndLoss({ data, rowsOf, onRow }: { data: FinalAccountsData; rowsO
           rows={pnlRight}
           before={grossBroughtCr}
           after={netCr}
-          total={{ label: 'Total', amount: sideTotal(data.pnl.pnl.right, [...grossBroughtCr, ...netCr]) }}
+          columns={{ kind: 'single', total: { label: 'Total', amount: sideTotal(data.pnl.pnl.right, [...grossBroughtCr, ...netCr]) } }}
           onRow={onRow}
         />
       </div>

@@ -2,7 +2,7 @@
 // No title lines: the column line first.
 
 import { amountValue } from '../../frame/widgets/indianNumber';
-import { groupOfLine, lineName, type FinalAccountsData, type LedgerGroupEntry, type TabId } from './finalAccountsModel';
+import { groupOfLine, lineName, trialBalanceOf, trialTotals, type FinalAccountsData, type LedgerGroupEntry, type TabId } from './finalAccountsModel';
 
 export function finalAccountsFileName(tab: TabId): string {
   return `Tavrello_${tab}.csv`;
@@ -34,14 +34,20 @@ export function finalAccountsCsv(
     groupOfLine(lineName(line), typeof line.group === 'string' ? line.group : undefined, ledgers);
   let lines: string[];
   switch (tab) {
-    case 'TrialBalance':
+    case 'TrialBalance': {
+      // A balance goes to its side's column; the other stays empty. The
+      // foot is the whole book's, whatever the search leaves out.
+      const sides = (balance: number) => (balance >= 0 ? `${balance},` : `,${-balance}`);
+      const totals = trialTotals(data);
       lines = [
-        'Group,Account Name (Ledger),Closing Balance (Rs)',
+        'Group,Account Name (Ledger),Debit (Rs),Credit (Rs)',
         ...data.trialBalance
           .filter((line) => notSuspense(line) && matches(line))
-          .map((line) => `${inQuotes(group(line))},${inQuotes(lineName(line))},${plain(line.amount)}`),
+          .map((line) => `${inQuotes(group(line))},${inQuotes(lineName(line))},${sides(trialBalanceOf(line))}`),
+        `"","Grand Total",${totals.debit},${totals.credit}`,
       ];
       break;
+    }
     case 'BalanceSheet': {
       const cells = (line: Record<string, unknown>) => `${inQuotes(group(line))},${inQuotes(lineName(line))},${plain(line.amount)}`;
       lines = [

@@ -8,8 +8,10 @@ import {
   opensLedger,
   placeLine,
   readFinalAccounts,
+  signedTrialLines,
   tabLabel,
   treeRows,
+  trialTotals,
   type FinalAccountsData,
   type SideKind,
   type TabId,
@@ -71,6 +73,47 @@ describe('final accounts', () => {
       ['Profit', 2],
       ['Assets bought', 9],
     ]);
+  });
+
+  describe('trial balance', () => {
+    // Input tax on the debit side, output tax on the credit side, one group.
+    const taxes = [
+      { particulars: 'Input IGST', amount: 4740, type: 'Dr', group: 'Duties & Taxes' },
+      { particulars: 'Output CGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Output SGST', amount: 423, type: 'Cr', group: 'Duties & Taxes' },
+      { particulars: 'Capital', amount: 3894, type: 'Cr', group: 'Capital Account' },
+    ];
+
+    it('nets a group\'s debit and credit balances to one side', () => {
+      const tree = buildTree(signedTrialLines(taxes), { tab: 'TrialBalance', side: 'none', search: '', ledgers: [] });
+      const byName = Object.fromEntries(tree.map((node) => [node.name, node.total]));
+      expect(byName).toEqual({ 'Capital Account': -3894, 'Current Liabilities': 3894 });
+      expect(tree.find((node) => node.name === 'Current Liabilities')?.subGroups.map((sub) => [sub.name, sub.total])).toEqual([['Duties & Taxes', 3894]]);
+    });
+
+    it.each<[string, Partial<FinalAccountsData>, { debit: number; credit: number }]>([
+      ['summed by side when the server sends no totals', { trialBalance: taxes }, { debit: 4740, credit: 4740 }],
+      ['as the server summed them when it sends them', { trialBalance: taxes, trialBalanceTotals: { debit: 10, credit: 12 } }, { debit: 10, credit: 12 }],
+    ])('the foot is %s', (_case, data, expected) => {
+      expect(trialTotals(book(data))).toEqual(expected);
+    });
+
+    it('reads the server\'s totals from the answer', () => {
+      const data = readFinalAccounts({ success: true, data: { ...book(), trialBalanceTotals: { debit: '69786', credit: 69786 } } });
+      expect(data?.trialBalanceTotals).toEqual({ debit: 69786, credit: 69786 });
+    });
+
+    it('nets a debit and a credit line of one account, the side following the net', () => {
+      const merged = mergeDuplicates(
+        book({
+          trialBalance: [
+            { particulars: 'Suspense', amount: 100, type: 'Dr' },
+            { particulars: 'Suspense', amount: 250, type: 'Cr' },
+          ],
+        }),
+      );
+      expect(merged.trialBalance).toEqual([{ particulars: 'Suspense', amount: 150, type: 'Cr' }]);
+    });
   });
 
   it.each([
@@ -218,6 +261,7 @@ describe('final accounts', () => {
         { particulars: 'Cash', amount: 1500.5, type: 'Dr', group: 'Cash-in-Hand' },
         { particulars: 'Verma', amount: 300, type: 'Dr' },
         { particulars: 'Suspense A/c', amount: 10, type: 'Dr', group: 'Suspense A/c' },
+        { particulars: 'Capital', amount: 1810.5, type: 'Cr', group: 'Capital Account' },
       ],
       balanceSheet: {
         liabilities: [
@@ -240,8 +284,18 @@ describe('final accounts', () => {
     const ledgers = [{ ledger_name: 'Verma', group_name: 'Sundry Debtors' }];
 
     it.each<[TabId, string, string[]]>([
-      ['TrialBalance', '', ['Group,Account Name (Ledger),Closing Balance (Rs)', '"Cash-in-Hand","Cash",1500.5', '"Sundry Debtors","Verma",300']],
-      ['TrialBalance', 'ver', ['Group,Account Name (Ledger),Closing Balance (Rs)', '"Sundry Debtors","Verma",300']],
+      [
+        'TrialBalance',
+        '',
+        [
+          'Group,Account Name (Ledger),Debit (Rs),Credit (Rs)',
+          '"Cash-in-Hand","Cash",1500.5,',
+          '"Sundry Debtors","Verma",300,',
+          '"Capital Account","Capital",,1810.5',
+          '"","Grand Total",1810.5,1810.5',
+        ],
+      ],
+      ['TrialBalance', 'ver', ['Group,Account Name (Ledger),Debit (Rs),Credit (Rs)', '"Sundry Debtors","Verma",300,', '"","Grand Total",1810.5,1810.5']],
       [
         'BalanceSheet',
         '',

@@ -38,8 +38,16 @@ export interface FundFlowLine {
   [field: string]: unknown;
 }
 
+/** The trial balance's foot: debit balances and credit balances, each summed apart. */
+export interface TrialTotals {
+  debit: number;
+  credit: number;
+}
+
 export interface FinalAccountsData {
   trialBalance: TrialLine[];
+  /** As the server summed them; absent from an answer without them. */
+  trialBalanceTotals?: TrialTotals;
   pnl: {
     trading: { left: AccountLine[]; right: AccountLine[] };
     pnl: { left: AccountLine[]; right: AccountLine[] };
@@ -72,8 +80,10 @@ export function readFinalAccounts(body: unknown): FinalAccountsData | null {
   }
   const trading = isObject(pnl.trading) ? pnl.trading : {};
   const profitAndLoss = isObject(pnl.pnl) ? pnl.pnl : {};
+  const totals = data.trialBalanceTotals;
   return {
     trialBalance: list(trialBalance),
+    ...(isObject(totals) ? { trialBalanceTotals: { debit: amountValue(totals.debit), credit: amountValue(totals.credit) } } : {}),
     pnl: {
       trading: { left: list(trading.left), right: list(trading.right) },
       pnl: { left: list(profitAndLoss.left), right: list(profitAndLoss.right) },
@@ -108,10 +118,56 @@ export function mergeBy<T extends Record<string, unknown>>(lines: readonly T[], 
   return merged;
 }
 
+/** A trial-balance line's balance with its side: debit positive, credit ("Cr") negative. */
+export function trialBalanceOf(line: TrialLine): number {
+  const amount = amountValue(line.amount);
+  return line.type === 'Cr' ? -amount : amount;
+}
+
+/**
+ * Lines of one account netted into the first: a debit against a credit, the
+ * side following the net. A line that stands alone is kept as sent.
+ */
+function mergeTrialLines(lines: readonly TrialLine[]): TrialLine[] {
+  const merged: TrialLine[] = [];
+  const byName = new Map<unknown, { line: TrialLine; net: number }>();
+  for (const line of lines) {
+    const first = byName.get(line.particulars);
+    if (!first) {
+      const entry = { line: { ...line }, net: trialBalanceOf(line) };
+      byName.set(line.particulars, entry);
+      merged.push(entry.line);
+      continue;
+    }
+    first.net += trialBalanceOf(line);
+    first.line.amount = Math.abs(first.net);
+    first.line.type = first.net < 0 ? 'Cr' : 'Dr';
+  }
+  return merged;
+}
+
+/** The trial balance as the tree takes it: each line's amount signed by its side. */
+export function signedTrialLines(lines: readonly TrialLine[]): TrialLine[] {
+  return lines.map((line) => ({ ...line, amount: trialBalanceOf(line) }));
+}
+
+/**
+ * The foot of the trial balance: the server's own totals when it sent them,
+ * else the debit and the credit lines each summed apart.
+ */
+export function trialTotals(data: Pick<FinalAccountsData, 'trialBalance' | 'trialBalanceTotals'>): TrialTotals {
+  if (data.trialBalanceTotals) return data.trialBalanceTotals;
+  return data.trialBalance.reduce<TrialTotals>((sum, line) => {
+    const balance = trialBalanceOf(line);
+    return balance >= 0 ? { ...sum, debit: sum.debit + balance } : { ...sum, credit: sum.credit - balance };
+  }, { debit: 0, credit: 0 });
+}
+
 export function mergeDuplicates(data: FinalAccountsData): FinalAccountsData {
   const byName = (lines: AccountLine[]) => mergeBy(lines, (line) => line.name, ['amount']);
   return {
-    trialBalance: mergeBy(data.trialBalance, (line) => line.particulars, ['amount']),
+    ...data,
+    trialBalance: mergeTrialLines(data.trialBalance),
     pnl: {
       ...data.pnl,
       trading: { left: byName(data.pnl.trading.left), right: byName(data.pnl.trading.right) },

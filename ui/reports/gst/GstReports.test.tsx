@@ -35,7 +35,18 @@ const REPORT = {
       { vch_no: 'S/002', vch_type: 'Sales', vch_date: '2025-05-09', party_name: 'Walk-in', state: 'Madhya Pradesh', total_amount: 1050, items: [{ total: 1000, tax_percent: 5 }] },
       { vch_no: 'CN/001', vch_type: 'Credit Note', vch_date: '2025-05-20', party_name: 'Verma Agencies', gst_number: '27AAACV1234F1Z5', total_amount: -1180, items: [{ total: -1000, tax_percent: 18 }] },
     ],
-    gstr2: [{ vch_no: 'P/001', vch_date: '2025-05-04', party_name: 'Gupta Suppliers', gst_number: '23AAACG1234F1Z5', total_amount: 5900, items: [{ total: 5000, tax_percent: 18 }] }],
+    gstr2: [
+      {
+        vch_no: 'P/001',
+        vch_date: '2025-05-04',
+        supplier_invoice_no: 'ST/1123',
+        supplier_invoice_date: '2025-05-02',
+        party_name: 'Gupta Suppliers',
+        gst_number: '23AAACG1234F1Z5',
+        total_amount: 5900,
+        items: [{ total: 5000, tax_percent: 18 }],
+      },
+    ],
     hsn_summary: [{ hsn_code: '1006', description: 'Rice', qty: 10, taxable_value: 11000, igst: 1800, cgst: 25, sgst: 25, total_value: 12850 }],
   },
 };
@@ -77,13 +88,23 @@ describe('GST returns screen', () => {
     await settle();
     expect(sessionStorage.getItem('erp_gst_tab')).toBe('GSTR-3B');
     expect(reportRequests(server)).toHaveLength(2);
-    // Output IGST 1800 - 180 on the note; CGST and SGST 25 each against 450 of credit.
-    const net = Array.from(view.container.querySelectorAll('.gst-net-row td')).map((cell) => cell.textContent);
-    expect(net).toEqual(['Net Tax Payable (3.1 - 4)', '', '₹ 1,620.00', '₹ 0.00', '₹ 0.00', '0.00', '₹ 1,620.00']);
+    // Output IGST 1800 - 180 on the note; CGST and SGST 25 each against 450
+    // of credit, whose 425 left on each head pays IGST: 1620 - 850 in cash.
+    const net = Array.from(view.container.querySelectorAll('table[aria-label="GSTR-3B"] .gst-net-row td')).map((cell) => cell.textContent);
+    expect(net).toEqual(['Net Tax Payable (3.1 - 4)', '', '₹ 770.00', '₹ 0.00', '₹ 0.00', '0.00', '₹ 770.00']);
+    const setOff = (head: string) =>
+      Array.from(view.container.querySelectorAll(`table[aria-label="GSTR-3B set-off"] tr[data-head="${head}"] td`)).map((cell) => cell.textContent);
+    expect(setOff('igst')).toEqual(['IGST', '1,620.00', '0.00', '425.00', '425.00', '770.00']);
+    expect(setOff('cgst')).toEqual(['CGST', '25.00', '0.00', '25.00', '—', '0.00']);
+    expect(setOff('sgst')).toEqual(['SGST / UTGST', '25.00', '0.00', '—', '25.00', '0.00']);
+    expect(setOff('left')).toEqual(['Credit Carried Forward', '', '0.00', '0.00', '0.00', '']);
 
     await click(button(view.container, 'GSTR-2A/2B'));
     await settle();
     expect(view.text()).toContain('B2B Invoices (Total Count: 1)');
+    // The supplier's own bill number and date; ours beside them.
+    const inwardRow = Array.from(view.container.querySelectorAll('.gst-doc-row td')).map((cell) => cell.textContent);
+    expect(inwardRow.slice(0, 4)).toEqual(['2/5/2025', 'ST/1123', 'P/001', 'Gupta Suppliers']);
     await click(view.container.querySelector('.gst-doc-row') as HTMLElement);
     expect(setScreen).toHaveBeenLastCalledWith('Purchase', 'P/001');
     for (const key of ['erp_dash_from', 'erp_vch_from', 'erp_out_from']) expect(sessionStorage.getItem(key)).toBe('2025-05-01');

@@ -64,8 +64,9 @@ export function Gstr2Tab({
                     <table className="data-table report-table gst-doc-table" aria-label="Inward documents">
                       <thead>
                         <tr>
-                          <th>Date</th>
-                          <th>Inv No.</th>
+                          <th>Sup. Inv Date</th>
+                          <th>Sup. Inv No.</th>
+                          <th>Our Vch No.</th>
                           <th>Supplier Name</th>
                           <th>GSTIN</th>
                           <th className="num">ITC (Tax)</th>
@@ -74,16 +75,18 @@ export function Gstr2Tab({
                       </thead>
                       <tbody>
                         {inward.map((doc, index) => {
-                          const number = gstText(doc.vch_no, doc.supplier_invoice_no);
+                          // The portal lists a bill by the supplier's own number and date; ours opens the voucher.
+                          const ours = gstText(doc.vch_no);
                           return (
                             <tr
-                              key={`${number}-${index}`}
+                              key={`${ours}-${index}`}
                               className="data-row gst-doc-row"
                               title="Open Voucher"
-                              onClick={() => navigation.openWithRange('Purchase', number === '-' ? null : number)}
+                              onClick={() => navigation.openWithRange('Purchase', ours === '-' ? null : ours)}
                             >
-                              <td className="nowrap">{formatDate(gstText(doc.vch_date, doc.purchase_date), '-')}</td>
-                              <td className="mono">{number}</td>
+                              <td className="nowrap">{formatDate(doc.supplier_invoice_date, '-')}</td>
+                              <td className="mono">{gstText(doc.supplier_invoice_no)}</td>
+                              <td className="mono">{ours}</td>
                               <td>{gstText(doc.party_name, doc.supplier_name)}</td>
                               <td className="mono">{gstText(documentGstin(doc))}</td>
                               <td className="num">{gstAmount(doc.calc_total_tax)}</td>

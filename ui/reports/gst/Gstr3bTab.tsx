@@ -1,4 +1,5 @@
-import { table31, type GstSummary, type ReturnRow } from './gstCompute';
+import { creditSetOff, table31, type GstSummary, type ReturnRow } from './gstCompute';
+import { headsTotal, type CreditSetOff } from './gstSetOff';
 import { gstAmount } from './gstFormat';
 import type { GstNavigation } from './GstReports';
 
@@ -104,7 +105,84 @@ export function Gstr3bTab({
             </tr>
           </tbody>
         </table>
+        <SetOffTable setOff={creditSetOff(t)} />
       </div>
     </div>
+  );
+}
+
+/**
+ * How the credit pays the tax owed, head by head, as the portal's payment
+ * table shows it: each liability with the credit of each head used on it and
+ * the cash left; the credit carried forward below.
+ */
+function SetOffTable({ setOff }: { setOff: CreditSetOff }) {
+  const { liability, used, cash, creditLeft } = setOff;
+  const never = <td className="num gst-never" title="The law does not allow this credit for this tax">—</td>;
+  const byIgst = used.igstOnIgst + used.igstOnCgst + used.igstOnSgst;
+  const byCgst = used.cgstOnCgst + used.cgstOnIgst;
+  const bySgst = used.sgstOnSgst + used.sgstOnIgst;
+  return (
+    <table className="data-table report-table gst-table gst-set-off" aria-label="GSTR-3B set-off">
+      <caption>
+        Set-off of Input Tax Credit
+        <span className="gst-set-off-rule">
+          IGST credit pays IGST, then CGST and SGST, and is used up first; CGST credit pays CGST, then IGST; SGST credit
+          pays SGST, then IGST. CGST and SGST credit never pay each other.
+        </span>
+      </caption>
+      <thead>
+        <tr>
+          <th>Tax</th>
+          <th className="num">Tax Owed</th>
+          <th className="num">Paid by IGST Credit</th>
+          <th className="num">Paid by CGST Credit</th>
+          <th className="num">Paid by SGST Credit</th>
+          <th className="num">Payable in Cash</th>
+        </tr>
+      </thead>
+      <tbody>
+        <tr data-head="igst">
+          <td>IGST</td>
+          <td className="num">{gstAmount(liability.igst)}</td>
+          <td className="num">{gstAmount(used.igstOnIgst)}</td>
+          <td className="num">{gstAmount(used.cgstOnIgst)}</td>
+          <td className="num">{gstAmount(used.sgstOnIgst)}</td>
+          <td className="num">{gstAmount(cash.igst)}</td>
+        </tr>
+        <tr data-head="cgst">
+          <td>CGST</td>
+          <td className="num">{gstAmount(liability.cgst)}</td>
+          <td className="num">{gstAmount(used.igstOnCgst)}</td>
+          <td className="num">{gstAmount(used.cgstOnCgst)}</td>
+          {never}
+          <td className="num">{gstAmount(cash.cgst)}</td>
+        </tr>
+        <tr data-head="sgst">
+          <td>SGST / UTGST</td>
+          <td className="num">{gstAmount(liability.sgst)}</td>
+          <td className="num">{gstAmount(used.igstOnSgst)}</td>
+          {never}
+          <td className="num">{gstAmount(used.sgstOnSgst)}</td>
+          <td className="num">{gstAmount(cash.sgst)}</td>
+        </tr>
+        <tr className="gst-set-off-total" data-head="total">
+          <td>Total</td>
+          <td className="num">{gstAmount(headsTotal(liability))}</td>
+          <td className="num">{gstAmount(byIgst)}</td>
+          <td className="num">{gstAmount(byCgst)}</td>
+          <td className="num">{gstAmount(bySgst)}</td>
+          <td className="num">₹ {gstAmount(headsTotal(cash))}</td>
+        </tr>
+        <tr className="gst-fixed-row" data-head="left">
+          <td>Credit Carried Forward</td>
+          <td />
+          <td className="num">{gstAmount(creditLeft.igst)}</td>
+          <td className="num">{gstAmount(creditLeft.cgst)}</td>
+          <td className="num">{gstAmount(creditLeft.sgst)}</td>
+          <td />
+        </tr>
+      </tbody>
+    </table>
   );
 }

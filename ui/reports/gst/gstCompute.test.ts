@@ -215,7 +215,8 @@ describe('net tax payable', () => {
 
   it.each<[string, Partial<GstTotals>, [number, number, number, number]]>([
     ['each head against its own credit', { regIgst: 1000, regCgst: 100, regSgst: 100, itcCgst: 40, itcSgst: 40 }, [1000, 60, 60, 1120]],
-    ['credit larger than a head gives 0 and does not reduce another', { regIgst: 1000, regCgst: 100, regSgst: 100, itcCgst: 500, itcSgst: 50 }, [1000, 0, 50, 1050]],
+    ['CGST credit left after CGST pays IGST; it never pays SGST', { regIgst: 1000, regCgst: 100, regSgst: 100, itcCgst: 500, itcSgst: 50 }, [600, 0, 50, 650]],
+    ['IGST credit left after IGST pays CGST and SGST', { regCgst: 423, regSgst: 423, itcIgst: 4740 }, [0, 0, 0, 0]],
     ['other supplies and reverse charge add up', { otherIgst: 10, rcmIgst: 20, itcIgst: 5 }, [25, 0, 0, 25]],
   ])('%s', (_case, totals, [igst, cgst, sgst, total]) => {
     expect(netPayable({ ...base, ...totals })).toEqual({ netIgst: igst, netCgst: cgst, netSgst: sgst, netTotal: total });

@@ -27,6 +27,7 @@ import {
   type Heads,
 } from './gstDocument';
 import { GSTR1_SECTIONS, REGISTERED_KIND, type SectionId } from './gstSections';
+import { headsTotal, setOffCredit, type CreditSetOff } from './gstSetOff';
 
 export type { ComputedDocument, GstDocument } from './gstDocument';
 
@@ -262,16 +263,18 @@ function emptyTotals(): GstTotals {
   };
 }
 
-/**
- * Net tax payable per head. Each head is set off only against its own
- * credit; credit left over on one head never lowers another, and a head
- * never goes below nothing.
- */
+/** The credit of the period set off against the tax owed (outward supplies and reverse charge), per head. */
+export function creditSetOff(totals: GstTotals): CreditSetOff {
+  return setOffCredit(
+    { igst: totals.regIgst + totals.otherIgst + totals.rcmIgst, cgst: totals.regCgst + totals.otherCgst + totals.rcmCgst, sgst: totals.regSgst + totals.otherSgst + totals.rcmSgst },
+    { igst: totals.itcIgst, cgst: totals.itcCgst, sgst: totals.itcSgst },
+  );
+}
+
+/** Net tax payable per head: what is left to pay in cash once the credit is set off in the order of the law. */
 export function netPayable(totals: GstTotals): Pick<GstTotals, 'netIgst' | 'netCgst' | 'netSgst' | 'netTotal'> {
-  const netIgst = Math.max(0, totals.regIgst + totals.otherIgst + totals.rcmIgst - totals.itcIgst);
-  const netCgst = Math.max(0, totals.regCgst + totals.otherCgst + totals.rcmCgst - totals.itcCgst);
-  const netSgst = Math.max(0, totals.regSgst + totals.otherSgst + totals.rcmSgst - totals.itcSgst);
-  return { netIgst, netCgst, netSgst, netTotal: netIgst + netCgst + netSgst };
+  const { cash } = creditSetOff(totals);
+  return { netIgst: cash.igst, netCgst: cash.cgst, netSgst: cash.sgst, netTotal: headsTotal(cash) };
 }
 
 export function hsnTotals(lines: readonly Record<string, unknown>[]): HsnTotals {

@@ -7,7 +7,7 @@ import { formatDate } from '../../frame/dates';
 import { amountText } from '../../frame/reports/reportFormat';
 import { FullScreenExit, PeriodChoice, PrintTitle, printPage, RangeForm, ViewSwitch } from '../../frame/reports/ReportControls';
 import { useReportRowNavigation } from '../../frame/reports/reportRowNavigation';
-import { chooseRange, forgetSharedRange, readSession, SHARED_PARTY_KEY, takeSession, writeSession } from '../../frame/reports/reportSession';
+import { chooseRange, forgetSharedRange, readSession, removeSession, SHARED_PARTY_KEY, takeSession, writeSession } from '../../frame/reports/reportSession';
 import { usePrinting, VirtualTable, type VirtualTableHandle } from '../../frame/reports/VirtualTable';
 import '../../frame/reports/reports.css';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -17,6 +17,7 @@ import {
   balanceTone,
   coloursReversed,
   counterAccount,
+  findLedger,
   normaliseDate,
   resolveParty,
   sendingBody,
@@ -76,6 +77,9 @@ export function LedgerReport({
   const [letterhead, setLetterhead] = useState<CompanyLetterhead | null>(null);
   const [lines, setLines] = useState<StatementLine[]>([]);
   const [shownParty, setShownParty] = useState(opening.party || NO_PARTY);
+  // A name typed that no loaded ledger has: View loads it by name, but it
+  // becomes the navigator's party (and is remembered) only once it loads.
+  const [typedParty, setTypedParty] = useState('');
   const [loading, setLoading] = useState(false);
   const [search, setSearch] = useState('');
   const [period, setPeriod] = useState<SummaryPeriod>(isSummaryPeriod(reportView) ? reportView : 'Monthly');
@@ -88,6 +92,8 @@ export function LedgerReport({
 
   const ledgersNow = useRef(ledgers);
   ledgersNow.current = ledgers;
+  const setSelectedPartyNow = useRef(setSelectedParty);
+  setSelectedPartyNow.current = setSelectedParty;
   const shownPartyNow = useRef(opening.party);
   const rangeNow = useRef<Range>({ from: fromDate, to: toDate });
   rangeNow.current = { from: fromDate, to: toDate };
@@ -124,9 +130,19 @@ export function LedgerReport({
         setLines(answer.lines);
         shownPartyNow.current = resolved.name;
         setShownParty(resolved.name);
+        setTypedParty('');
+        setSelectedPartyNow.current?.(resolved.name);
+        // Only a party that loads is remembered for the next opening.
+        writeSession(PARTY_KEY, resolved.name);
       } else {
         browser.alert(answer.message);
         setLines([]);
+        // A party the server does not know is not shown as the statement's, nor opened again.
+        if (readSession(PARTY_KEY) === resolved.name) removeSession(PARTY_KEY);
+        if (shownPartyNow.current === resolved.name || shownPartyNow.current === party) {
+          shownPartyNow.current = '';
+          setShownParty(NO_PARTY);
+        }
       }
     } catch (error) {
       console.error('DEBUG ERROR:', error);
@@ -139,10 +155,7 @@ export function LedgerReport({
   // letterhead and the ledger list are asked for; a known party loads at once.
   useEffect(() => {
     const { party, range } = opening;
-    if (party) {
-      setSelectedParty?.(party);
-      writeSession(PARTY_KEY, party);
-    }
+    if (party) setSelectedParty?.(party);
     setRange(range);
     takeSession(SHARED_PARTY_KEY);
     forgetSharedRange();
@@ -176,7 +189,7 @@ export function LedgerReport({
       return;
     }
     if (trail.length > 0 && trail[trail.length - 1] === selectedParty) trail.pop();
-    if (selectedParty) writeSession(PARTY_KEY, selectedParty);
+    if (selectedParty) setTypedParty('');
     if (selectedParty && selectedParty !== shownPartyNow.current) void loadLedgerStatement(selectedParty, rangeNow.current);
   }, [selectedParty, partyAtOpening, setSelectedParty, loadLedgerStatement]);
 
@@ -214,13 +227,20 @@ export function LedgerReport({
 
   const view = () => {
     setReportView?.('Detailed');
-    void loadLedgerStatement(selectedParty, { from: fromDate, to: toDate });
+    void loadLedgerStatement(typedParty || selectedParty, { from: fromDate, to: toDate });
   };
 
   const pickParty = (name: string) => {
-    shownPartyNow.current = name;
-    setShownParty(name);
-    setSelectedParty?.(name);
+    const ledger = findLedger(name, ledgers);
+    if (!ledger || ledger.ledger_name === undefined) {
+      setTypedParty(name);
+      return;
+    }
+    const chosen = String(ledger.ledger_name);
+    setTypedParty('');
+    shownPartyNow.current = chosen;
+    setShownParty(chosen);
+    setSelectedParty?.(chosen);
   };
 
   const openBucket = (bucket: SummaryBucket) => {
@@ -323,7 +343,7 @@ export function LedgerReport({
       <div className="report-body">
         {!fullScreen && (
           <div className="report-bar no-print">
-            <PartyPicker party={selectedParty} ledgers={ledgers} onPick={pickParty} />
+            <PartyPicker party={typedParty || selectedParty} ledgers={ledgers} onPick={pickParty} />
             <RangeForm
               fromLabel="From"
               toLabel="To"

@@ -263,11 +263,10 @@ export function AccountingVoucherEntry(props: ScreenModuleProps) {
         voucherType: rec ?? { name, parent_type: name },
         date,
         companyId: companyId(),
-        activeHub,
       });
       setVchNo(number);
     },
-    [activeHub],
+    [],
   );
 
   // The company's own state decides local supply, as the server posts it;
