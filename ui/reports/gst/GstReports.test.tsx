@@ -104,7 +104,7 @@ describe('GST returns screen', () => {
     expect(view.text()).toContain('B2B Invoices (Total Count: 1)');
     // The supplier's own bill number and date; ours beside them.
     const inwardRow = Array.from(view.container.querySelectorAll('.gst-doc-row td')).map((cell) => cell.textContent);
-    expect(inwardRow.slice(0, 4)).toEqual(['2/5/2025', 'ST/1123', 'P/001', 'Gupta Suppliers']);
+    expect(inwardRow.slice(0, 4)).toEqual(['02-05-2025', 'ST/1123', 'P/001', 'Gupta Suppliers']);
     await click(view.container.querySelector('.gst-doc-row') as HTMLElement);
     expect(setScreen).toHaveBeenLastCalledWith('Purchase', 'P/001');
     for (const key of ['erp_dash_from', 'erp_vch_from', 'erp_out_from']) expect(sessionStorage.getItem(key)).toBe('2025-05-01');
