@@ -19,10 +19,10 @@ total_pass=0
 total_fail=0
 summary=()
 
-record() { # name pass fail
+record() { # name pass fail seconds
   total_pass=$((total_pass + $2))
   total_fail=$((total_fail + $3))
-  summary+=("$(printf '%-8s %4d passed, %d failed' "$1" "$2" "$3")")
+  summary+=("$(printf '%-8s %4d passed, %d failed  (%d s)' "$1" "$2" "$3" "$4")")
 }
 
 strip_ansi() { sed -E 's/\x1b\[[0-9;]*[A-Za-z]//g'; }
@@ -64,6 +64,7 @@ run_suite() { # name parser command...
   local name=$1 parser=$2; shift 2
   local log="$LOG_DIR/$name.log"
   echo "=== $name: $*"
+  local started=$SECONDS
   "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   local counts
@@ -71,19 +72,21 @@ run_suite() { # name parser command...
     read -r p f <<<"$counts"
     # A runner that exits non-zero without counting a failure still failed.
     if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then f=1; fi
-    record "$name" "$p" "$f"
+    record "$name" "$p" "$f" $((SECONDS - started))
   else
     echo "!!! $name printed no summary (exit $rc); counted as one failure"
-    record "$name" 0 1
+    record "$name" 0 1 $((SECONDS - started))
   fi
 }
 
 echo "=== build"
+build_started=$SECONDS
 if ! make --no-print-directory build 2>&1 | tee "$LOG_DIR/build.log"; then
   echo "!!! build failed"
   echo "0 passed, 1 failed"
   exit 1
 fi
+summary+=("$(printf '%-8s (%d s)' build $((SECONDS - build_started)))")
 
 run_suite server parse_ctest  make --no-print-directory test-server
 run_suite ui     parse_vitest make --no-print-directory test-ui
