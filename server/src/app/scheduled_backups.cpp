@@ -144,8 +144,19 @@ std::string ScheduledBackups::writeBackup(std::int64_t company_id, std::int64_t 
   const platform::ScratchFolder work(backups_.dataDir(), ".backup-");
   const auto archive = backups_.writeArchive(company_id, now, work);
   const std::string stamp = compactStamp(now);
+  // Several backups within one second number on from the highest there, never
+  // into a gap rotation left: a reused low number would sort as the oldest and
+  // rotation would delete the backup just written.
+  const std::string stamped = marker + stamp + "-";
+  int first_free = 1;
+  for (const auto& name : names) {
+    const auto at = name.find(stamped);
+    if (at == std::string::npos || !name.ends_with(".tav")) continue;
+    first_free = std::max(first_free, std::atoi(name.c_str() + at + stamped.size()) + 1);
+  }
   std::string final_name;
-  for (int sequence = 1; final_name.empty() || std::filesystem::exists(folder / final_name, ec); ++sequence) {
+  for (int sequence = first_free; final_name.empty() || std::filesystem::exists(folder / final_name, ec);
+       ++sequence) {
     final_name = scheduledBackupName(archive.company_name, company_id, stamp, sequence);
   }
   const auto part = folder / ("." + final_name + std::string(kPartSuffix));
