@@ -348,7 +348,7 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     // Opened by its button, the dialog hands the focus back to the button.
     await billWise.click();
     await voucher.billDialog.waitFor();
-    assert.equal(await voucher.billDialog.getByRole('spinbutton', { name: 'Amount (₹)' }).inputValue(), '400');
+    assert.equal(await voucher.billDialog.getByRole('textbox', { name: 'Amount (₹)' }).inputValue(), '400');
     assert.equal(await voucher.billDialog.evaluate((dialog) => dialog.contains(document.activeElement)), true);
     await page.keyboard.press('Escape');
     await voucher.billDialog.waitFor({ state: 'detached' });

@@ -126,13 +126,15 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     const firstNo = await invoice.voucherNo();
     await typeSalesInvoice(invoice);
     // 450 + 400 of goods carry the 140 of freight in proportion: taxable 990,
-    // GST 26.21 + 83.86 split in halves (a local party), 1,100.06 rounded to 1,100.
+    // GST 26.21 + 83.86 (each line's tax to the paisa, as the books post it),
+    // split in halves with the odd paisa to CGST (a local party), 1,100.07
+    // rounded to 1,100.
     assert.deepEqual(await invoice.totals(), {
       'Taxable Value:': '₹ 990.00',
-      'Add: Output CGST:': '₹ 55.03',
+      'Add: Output CGST:': '₹ 55.04',
       'Add: Output SGST:': '₹ 55.03',
-      'Total GST:': '₹ 110.06',
-      'Round Off:': '-0.06',
+      'Total GST:': '₹ 110.07',
+      'Round Off:': '-0.07',
       'Grand Total:': '₹ 1,100.00',
     });
     await keepScreenshot(page, 'invoice-sales-typed');
