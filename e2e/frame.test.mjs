@@ -197,7 +197,9 @@ describe('frame: leaving, saving, layout and dates', { timeout: 600_000 }, () =>
     });
 
     const { page, home } = await loggedIn(companyName);
-    const recent = home.home.locator('table').filter({ hasText: 'Vch Type' }).locator('tbody tr').first();
+    // The table shows a "Loading Data..." row until the vouchers arrive.
+    const recent = home.home.locator('table').filter({ hasText: 'Vch Type' }).locator('tbody tr')
+      .filter({ hasNotText: 'Loading Data...' }).first();
     await recent.waitFor();
     assert.equal((await recent.locator('td').first().innerText()).trim(), shown);
 
