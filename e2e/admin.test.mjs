@@ -8,14 +8,11 @@ import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, newPage } from './support/browser.mjs';
+import { keepScreenshot } from './support/browser.mjs';
 import { browserSuite } from './support/suite.mjs';
-import { watchDialogs } from './support/dialogs.mjs';
 import { SettingsPage, UserMasterPage } from './support/pages/adminPages.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
-import { HomePage } from './support/pages/homePage.mjs';
 import { InvoicePage } from './support/pages/invoicePage.mjs';
-import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
 
 const TEST_LIMIT_MS = 180_000;
@@ -56,16 +53,7 @@ describe('administration', { timeout: TEST_LIMIT_MS * 3 }, () => {
       company_id: companyId, item_name: 'Sugar', gst_rate: 5, unit: 'Nos', taxability_type: 'Taxable',
       opening_value: 45, purchase_price: 38, opening_qty: 100, opening_rate: 38,
     });
-    const { context, page, pageErrors } = await newPage(suite.browser);
-    cleanups.push(async () => {
-      await context.close();
-      assert.deepEqual(pageErrors, [], 'the page threw');
-    });
-    const dialogs = watchDialogs(page);
-    const login = new LoginPage(page);
-    await login.open();
-    await login.login(companyName, OWNER.username, OWNER.password);
-    await new HomePage(page).waitFor();
+    const { page, dialogs, login } = await suite.loggedInPage(companyName, OWNER);
     return { page, dialogs, server, login };
   }
 

@@ -7,13 +7,10 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, newPage } from './support/browser.mjs';
+import { keepScreenshot } from './support/browser.mjs';
 import { browserSuite } from './support/suite.mjs';
-import { watchDialogs } from './support/dialogs.mjs';
 import { GstReportsPage } from './support/pages/gstPage.mjs';
-import { HomePage } from './support/pages/homePage.mjs';
 import { InvoicePage } from './support/pages/invoicePage.mjs';
-import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
 
 const TEST_LIMIT_MS = 120_000;
@@ -94,16 +91,7 @@ describe('GST returns', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const token = await api.login(OWNER.username, OWNER.password, companyId);
     const [firstSale, secondSale] = await writeBooks(companyId, token);
 
-    const { context, page, pageErrors } = await newPage(suite.browser);
-    cleanups.push(async () => {
-      await context.close();
-      assert.deepEqual(pageErrors, [], 'the page threw');
-    });
-    const dialogs = watchDialogs(page);
-    const login = new LoginPage(page);
-    await login.open();
-    await login.login(COMPANY.name, OWNER.username, OWNER.password);
-    await new HomePage(page).waitFor();
+    const { page, dialogs, login } = await suite.loggedInPage(COMPANY.name, OWNER);
 
     const gst = new GstReportsPage(page);
     await gst.openByKey();

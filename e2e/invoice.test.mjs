@@ -6,13 +6,10 @@ import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, newPage } from './support/browser.mjs';
+import { keepScreenshot } from './support/browser.mjs';
 import { browserSuite } from './support/suite.mjs';
-import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
-import { HomePage } from './support/pages/homePage.mjs';
 import { DaybookPage, InvoicePage } from './support/pages/invoicePage.mjs';
-import { LoginPage } from './support/pages/loginPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
 
 const TEST_LIMIT_MS = 180_000;
@@ -71,16 +68,7 @@ describe('invoice entry', { timeout: TEST_LIMIT_MS * 4 }, () => {
     assert.equal(saved.success, true, saved.message);
     await createMasters(companyId, token);
 
-    const { context, page, pageErrors } = await newPage(suite.browser);
-    cleanups.push(async () => {
-      await context.close();
-      assert.deepEqual(pageErrors, [], 'the page threw');
-    });
-    const dialogs = watchDialogs(page);
-    const login = new LoginPage(page);
-    await login.open();
-    await login.login(companyName, OWNER.username, OWNER.password);
-    await new HomePage(page).waitFor();
+    const { page, dialogs, login } = await suite.loggedInPage(companyName, OWNER);
     return { page, dialogs, companyId, token };
   }
 

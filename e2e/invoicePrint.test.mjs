@@ -8,13 +8,10 @@ import { describe, it } from 'node:test';
 import qrcodegen from 'nayuki-qr-code-generator';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
-import { keepScreenshot, newPage } from './support/browser.mjs';
+import { keepScreenshot } from './support/browser.mjs';
 import { browserSuite } from './support/suite.mjs';
-import { watchDialogs } from './support/dialogs.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
-import { HomePage } from './support/pages/homePage.mjs';
 import { DaybookPage, InvoicePage } from './support/pages/invoicePage.mjs';
-import { LoginPage } from './support/pages/loginPage.mjs';
 import { jpegSize, PrintPage } from './support/pages/printPage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
 
@@ -138,16 +135,7 @@ describe('invoice print', { timeout: TEST_LIMIT_MS * 2 }, () => {
     const vchNo = await saveInterstateInvoice(companyId, token);
     assert.ok(vchNo, 'the server names the saved number');
 
-    const { context, page, pageErrors } = await newPage(suite.browser);
-    cleanups.push(async () => {
-      await context.close();
-      assert.deepEqual(pageErrors, [], 'the page threw');
-    });
-    const dialogs = watchDialogs(page);
-    const login = new LoginPage(page);
-    await login.open();
-    await login.login(COMPANY.company_name, OWNER.username, OWNER.password);
-    await new HomePage(page).waitFor();
+    const { page, dialogs, login } = await suite.loggedInPage(COMPANY.company_name, OWNER);
     return { page, dialogs, token, vchNo };
   }
 
