@@ -73,7 +73,7 @@ export interface RowNavigationOptions {
 const FIELD_KEYS = new Set(['ArrowDown', 'ArrowUp', 'Enter', 'Escape']);
 
 /** Whether the key belongs to the field that has the focus rather than to the table. */
-function keyStaysInField(event: KeyboardEvent, keysInFields: boolean): boolean {
+export function keyStaysInField(event: KeyboardEvent, keysInFields: boolean): boolean {
   if (!isTypingTarget(event.target) && !isTypingTarget(document.activeElement)) return false;
   if (!keysInFields || !FIELD_KEYS.has(event.key)) return true;
   const field = event.target instanceof HTMLInputElement ? event.target : document.activeElement;
