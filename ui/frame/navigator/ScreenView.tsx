@@ -16,7 +16,7 @@ import {
   LedgerReport,
   OutstandingReport,
 } from '../../reports';
-import { AccountingVoucherEntry } from '../../vouchers';
+import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -42,6 +42,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   InvoicePrint,
   InvoiceEntry,
   AccountingVoucher: AccountingVoucherEntry,
+  StockJournal,
+  PhysicalStock,
+  ChallanEntry,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
