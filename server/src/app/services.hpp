@@ -26,6 +26,7 @@
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
 #include "app/support_service.hpp"
+#include "app/trade_document_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
 #include "app/eway_service.hpp"
@@ -69,6 +70,7 @@ struct Services {
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
+  TradeDocumentService trade_documents;
   HubService hubs;
   DashboardService dashboard;
   DaybookService daybook;
@@ -102,6 +104,7 @@ struct Services {
         final_accounts(databases),
         vouchers(databases),
         invoices(databases, books),
+        trade_documents(databases),
         hubs(databases),
         dashboard(databases),
         daybook(databases),
