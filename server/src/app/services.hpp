@@ -25,6 +25,7 @@
 #include "app/settings_service.hpp"
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
+#include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/trade_document_service.hpp"
 #include "app/user_service.hpp"
@@ -71,6 +72,7 @@ struct Services {
   VoucherService vouchers;
   InvoiceService invoices;
   TradeDocumentService trade_documents;
+  StockVoucherService stock_vouchers;
   HubService hubs;
   DashboardService dashboard;
   DaybookService daybook;
@@ -105,6 +107,7 @@ struct Services {
         vouchers(databases),
         invoices(databases, books),
         trade_documents(databases),
+        stock_vouchers(databases, books),
         hubs(databases),
         dashboard(databases),
         daybook(databases),
