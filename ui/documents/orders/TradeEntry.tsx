@@ -95,7 +95,7 @@ export function TradeEntry({ config, props }: { config: TradeEntryConfig; props:
   const [openList, setOpenList] = useState<OpenList>(null);
   const [search, setSearch] = useState('');
   const [picker, setPicker] = useState<{ loading: boolean; quotes: Record<string, unknown>[] } | null>(null);
-  const rootRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLElement>(null);
 
   const party = ledgers.find((ledger) => String(ledger.ledger_id) === partyRef) ?? null;
   const local = isLocalSupply({
@@ -315,7 +315,7 @@ export function TradeEntry({ config, props }: { config: TradeEntryConfig; props:
   const saveLabel = busy ? '⏳ Wait...' : `💾 ${altering ? 'Update' : 'Save'} ${documentType}`;
 
   return (
-    <div className={`trade-entry tone-${config.tone}`} ref={rootRef}>
+    <main className={`screen trade-entry tone-${config.tone}`} aria-label={props.screenName} ref={rootRef}>
       <header className="screen-header">
         <button className="btn btn-secondary btn-small" type="button" onClick={() => setScreen('Back')}>
           ← Back
@@ -549,6 +549,6 @@ export function TradeEntry({ config, props }: { config: TradeEntryConfig; props:
           )}
         </Modal>
       )}
-    </div>
+    </main>
   );
 }

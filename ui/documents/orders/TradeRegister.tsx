@@ -117,7 +117,7 @@ export function TradeRegister({ config, props }: { config: TradeRegisterConfig; 
   };
 
   return (
-    <div className={`trade-register tone-${tab.tone}`}>
+    <main className={`screen trade-register tone-${tab.tone}`} aria-label={props.screenName}>
       <header className="screen-header no-print">
         <button className="btn btn-secondary btn-small" type="button" onClick={() => setScreen('Back')}>
           ← Back <kbd className="kbd">ESC</kbd>
@@ -230,6 +230,6 @@ export function TradeRegister({ config, props }: { config: TradeRegisterConfig; 
           )}
         </tbody>
       </table>
-    </div>
+    </main>
   );
 }
