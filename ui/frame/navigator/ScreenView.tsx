@@ -8,7 +8,7 @@ import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { DaybookReport, FinalAccounts, GstReports, LedgerReport } from '../../reports';
-import { AccountingVoucherEntry } from '../../vouchers';
+import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -35,6 +35,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   EstimateEntry,
   EstimateRegister,
   AccountingVoucher: AccountingVoucherEntry,
+  StockJournal,
+  PhysicalStock,
+  ChallanEntry,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
