@@ -7,7 +7,15 @@ import { Dashboard } from '../dashboard/Dashboard';
 import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport, FinalAccounts, GstReports, LedgerReport } from '../../reports';
+import {
+  DaybookReport,
+  FinalAccounts,
+  GroupStatement,
+  GstReports,
+  InterestCalculation,
+  LedgerReport,
+  OutstandingReport,
+} from '../../reports';
 import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
@@ -28,6 +36,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerReport,
   FinalAccounts,
   GstReports,
+  OutstandingReport,
+  InterestCalculation,
+  GroupStatement,
   InvoicePrint,
   InvoiceEntry,
   OrderEntry,
