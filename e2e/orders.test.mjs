@@ -83,6 +83,21 @@ class OrderRegisterPage {
   }
 }
 
+/** The invoice's item names once the copied lines are drawn (the alert comes before the redraw). */
+async function linesOnceDrawn(page, expected) {
+  await page
+    .waitForFunction(
+      (names) => {
+        const inputs = document.querySelectorAll('main[aria-label="Sales"] input[aria-label="Item Name"]');
+        return JSON.stringify(Array.from(inputs, (input) => input.value)) === JSON.stringify(names);
+      },
+      expected,
+      { timeout: OPEN_LIMIT_MS },
+    )
+    .catch(() => {});
+  return new InvoicePage(page, 'Sales').lineNames();
+}
+
 describe('orders and quotations', { timeout: TEST_LIMIT_MS * 3 }, () => {
   const suite = browserSuite();
   const { cleanups } = suite;
@@ -159,7 +174,7 @@ describe('orders and quotations', { timeout: TEST_LIMIT_MS * 3 }, () => {
     const { invoice, dialog } = await browseFromInvoice(page);
     await dialog.locator('tr.inv-order-row', { hasText: orderNo }).click();
     assert.equal(await dialogs.waitFor(2), `✅ Loaded from Sales Order ${orderNo}!`);
-    assert.deepEqual(await invoice.lineNames(), ['Sugar', '']);
+    assert.deepEqual(await linesOnceDrawn(page, ['Sugar', '']), ['Sugar', '']);
     await invoice.saveByKeyboard();
     assert.match(await dialogs.waitFor(3), /saved successfully/);
 
@@ -187,7 +202,7 @@ describe('orders and quotations', { timeout: TEST_LIMIT_MS * 3 }, () => {
     const { invoice, dialog } = await browseFromInvoice(page);
     await dialog.locator('tr.inv-quotation-row', { hasText: 'Q/001' }).click();
     assert.equal(await dialogs.waitFor(1), '✅ Loaded from Quotation Q/001!');
-    assert.deepEqual(await invoice.lineNames(), ['Sugar', '']);
+    assert.deepEqual(await linesOnceDrawn(page, ['Sugar', '']), ['Sugar', '']);
     await invoice.saveByKeyboard();
     assert.match(await dialogs.waitFor(2), /saved successfully/);
 
