@@ -29,6 +29,7 @@
 #include "app/smart_service.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
+#include "app/trade_document_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
 #include "app/eway_service.hpp"
@@ -72,6 +73,7 @@ struct Services {
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
+  TradeDocumentService trade_documents;
   StockVoucherService stock_vouchers;
   HubService hubs;
   DashboardService dashboard;
@@ -108,6 +110,7 @@ struct Services {
         final_accounts(databases),
         vouchers(databases),
         invoices(databases, books),
+        trade_documents(databases),
         stock_vouchers(databases, books),
         hubs(databases),
         dashboard(databases),
