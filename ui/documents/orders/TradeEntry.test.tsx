@@ -72,6 +72,11 @@ async function pick(field: HTMLInputElement, typed: string) {
   await settle();
 }
 
+/** Settles until the screen shows what the test waits for (a chain of answers may take several rounds). */
+async function settleUntil(done: () => boolean) {
+  for (let round = 0; round < 20 && !done(); round += 1) await settle();
+}
+
 async function act(run: () => unknown) {
   await reactAct(async () => {
     run();
@@ -82,7 +87,7 @@ describe('the order entry', () => {
   it('numbers from the server, offers only debtors and creditors, totals to a rupee and saves the order record', async () => {
     const server = serve();
     await view.render(<OrderEntry screenName="SalesOrder" type="Sales Order" setScreen={setScreen} settings={{}} />);
-    await settle();
+    await settleUntil(() => byPlaceholder('AUTO')?.value === 'SO/007');
     // Automatic numbering: the server's proposal, read-only.
     expect(byPlaceholder('AUTO').value).toBe('SO/007');
     expect(byPlaceholder('AUTO').readOnly).toBe(true);
@@ -97,7 +102,7 @@ describe('the order entry', () => {
     expect(view.container.querySelector('[data-testid="trade-total"]')?.textContent).toBe('₹ 142');
 
     await pressKey({ key: 'Enter', ctrlKey: true }, labelled('Qty'));
-    await settle();
+    await settleUntil(() => alerts.length > 0 && byPlaceholder('Search Party...').value === '');
     const [saved] = server.sent('POST', '/api/orders');
     expect(saved.body).toMatchObject({
       company_id: 3,
@@ -111,6 +116,19 @@ describe('the order entry', () => {
     // A new order starts afresh: no party, one blank row.
     expect(byPlaceholder('Search Party...').value).toBe('');
     expect(view.container.querySelectorAll('input[aria-label="Item Name"]')).toHaveLength(1);
+  });
+
+  it('starts afresh when the navigator hands it the other order type', async () => {
+    serve({ 'GET /api/voucher-types/all/3': () => ({ success: true, data: [...types, { name: 'Purchase Order', parent_type: 'Purchase Order' }], message: '' }) });
+    await view.render(<OrderEntry screenName="SalesOrder" type="Sales Order" setScreen={setScreen} settings={{}} />);
+    await settle();
+    await pick(byPlaceholder('Search Party...'), 'r');
+    expect(byPlaceholder('Search Party...').value).toBe('Ramesh Traders');
+    await view.render(<OrderEntry screenName="PurchaseOrder" type="Purchase Order" setScreen={setScreen} settings={{}} />);
+    await settleUntil(() => (view.container.querySelector('select') as HTMLSelectElement | null)?.value === 'Purchase Order');
+    expect(view.container.textContent).toContain('📦 Purchase Order Processing');
+    expect(byPlaceholder('Search Party...').value).toBe('');
+    expect((view.container.querySelector('select') as HTMLSelectElement).value).toBe('Purchase Order');
   });
 
   it('refuses a save without a party and sends nothing', async () => {
@@ -143,7 +161,7 @@ describe('the estimate entry', () => {
     await view.render(
       <EstimateEntry screenName="Quotation" type="Quotation" editVchNo="Q/001" setScreen={setScreen} setPrintData={setPrintData} settings={{}} />,
     );
-    await settle();
+    await settleUntil(() => byPlaceholder('Search Party...')?.value === 'Ramesh Traders');
     expect(byPlaceholder('Search Party...').value).toBe('Ramesh Traders');
     expect(labelled('Item Name').value).toBe('Sugar');
     expect(view.container.textContent).toContain('Add: IGST: ₹ 4.5');
