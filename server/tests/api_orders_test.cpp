@@ -341,5 +341,16 @@ TEST_F(OrdersApiTest, StaffNeedTheRightAndAScreenThatOffersTheDocument) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM trade_documents"), 3);
 }
 
+TEST_F(OrdersApiTest, MastersAnOrderNamesAreNotDeleted) {
+  ASSERT_EQ(call("POST", "/api/orders", order("SO/300", json::array({line(item_, 1, 100, 18)})))["success"], true);
+  const auto item = call("DELETE", "/api/items/" + std::to_string(item_) + "?company_id=1");
+  EXPECT_EQ(item["success"], false) << item.dump();
+  EXPECT_NE(item["message"].get<std::string>().find("orders or quotations"), std::string::npos) << item.dump();
+  const auto party = call("DELETE", "/api/ledgers/" + std::to_string(buyer_) + "?company_id=1");
+  EXPECT_EQ(party["success"], false) << party.dump();
+  EXPECT_NE(party["message"].get<std::string>().find("orders or quotations"), std::string::npos) << party.dump();
+  EXPECT_EQ(printOf("SO/300")["items"][0]["item_name"], "Widget");
+}
+
 }  // namespace
 }  // namespace api_test
