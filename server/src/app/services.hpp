@@ -18,6 +18,7 @@
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
+#include "app/cash_bank_service.hpp"
 #include "app/group_statement_service.hpp"
 #include "app/outstanding_service.hpp"
 #include "app/final_accounts_service.hpp"
@@ -79,6 +80,7 @@ struct Services {
   DashboardService dashboard;
   DaybookService daybook;
   LedgerStatementService ledger_statement;
+  CashBankService cash_bank;
   GstReturnsService gst_returns;
   OutstandingService outstanding;
   GroupStatementService group_statement;
@@ -116,6 +118,7 @@ struct Services {
         dashboard(databases),
         daybook(databases),
         ledger_statement(databases),
+        cash_bank(databases),
         gst_returns(databases),
         outstanding(databases),
         group_statement(databases),

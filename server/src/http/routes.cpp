@@ -6,7 +6,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   RouteTable table;
   for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
                 &bookRoutes, &smartRoutes,
-                &voucherRoutes, &accountingVoucherRoutes, &tradeDocumentRoutes, &reportRoutes, &outstandingRoutes,
+                &voucherRoutes, &accountingVoucherRoutes, &tradeDocumentRoutes, &reportRoutes, &outstandingRoutes, &bankingRoutes,
                 &finalAccountsRoutes,
                 &outsideServiceRoutes, &gstRoutes, &adminRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));

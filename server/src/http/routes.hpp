@@ -21,6 +21,7 @@ std::vector<Route> accountingVoucherRoutes(app::Services& services);
 std::vector<Route> tradeDocumentRoutes(app::Services& services);
 std::vector<Route> reportRoutes(app::Services& services);
 std::vector<Route> outstandingRoutes(app::Services& services);
+std::vector<Route> bankingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);

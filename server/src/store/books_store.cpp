@@ -66,6 +66,19 @@ std::optional<std::string> firstUse(Database& db, const std::vector<UseCheck>& c
 
 void writeVoucherRows(Database& db, std::int64_t voucher_id, const VoucherDraft& voucher);
 
+// After an alteration a clearing stands only while the bank line it
+// cleared is unchanged: same net amount on that ledger, and the voucher not
+// dated after the bank date.
+void dropStaleClearings(Database& db, std::int64_t voucher_id) {
+  db.cached(
+        "DELETE FROM bank_clearings WHERE voucher_id = ?1 AND ("
+        "bank_date < (SELECT date FROM vouchers WHERE voucher_id = ?1) OR amount_paise <> "
+        "(SELECT COALESCE(SUM(p.amount_paise), 0) FROM postings p "
+        "WHERE p.voucher_id = ?1 AND p.ledger_id = bank_clearings.ledger_id))")
+      .bindAll(voucher_id)
+      .run();
+}
+
 }  // namespace
 
 std::int64_t postVoucher(Database& db, const VoucherDraft& voucher) {
@@ -195,6 +208,7 @@ void replaceVoucher(Database& db, std::int64_t voucher_id, const VoucherDraft& v
                voucher.place_of_supply, voucher.created_at)
       .run();
   writeVoucherRows(db, voucher_id, voucher);
+  dropStaleClearings(db, voucher_id);
 }
 
 void setVoucherStatus(Database& db, std::int64_t voucher_id, const std::string& status) {
@@ -203,10 +217,13 @@ void setVoucherStatus(Database& db, std::int64_t voucher_id, const std::string& 
   if (before == "normal") applyToDayTotals(db, voucher_id, -1);
   db.cached("UPDATE vouchers SET status = ?2 WHERE voucher_id = ?1").bindAll(voucher_id, status).run();
   if (status == "normal") applyToDayTotals(db, voucher_id, +1);
+  // A cancelled cheque never reached the bank: its clearing goes with it.
+  if (status == "cancelled") db.cached("DELETE FROM bank_clearings WHERE voucher_id = ?1").bindAll(voucher_id).run();
 }
 
 void deleteVoucher(Database& db, std::int64_t voucher_id) {
   removeVoucherRows(db, voucher_id);
+  db.cached("DELETE FROM bank_clearings WHERE voucher_id = ?1").bindAll(voucher_id).run();
   db.cached("DELETE FROM vouchers WHERE voucher_id = ?1").bindAll(voucher_id).run();
 }
 

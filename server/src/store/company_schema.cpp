@@ -318,6 +318,21 @@ const std::vector<Migration>& companyMigrations() {
            ")",
            "CREATE INDEX invoice_quotations_by_quotation ON invoice_quotations (quotation_id)",
        }},
+      {7,
+       "bank_clearings",
+       {
+           // The date the bank cleared a voucher's line on a bank ledger,
+           // with the net amount it cleared: an alteration that changes
+           // that amount (or dates the voucher after the clearing) drops it.
+           "CREATE TABLE bank_clearings ("
+           "  voucher_id   INTEGER NOT NULL REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  ledger_id    INTEGER NOT NULL REFERENCES ledgers (ledger_id),"
+           "  bank_date    TEXT NOT NULL,"
+           "  amount_paise INTEGER NOT NULL,"
+           "  PRIMARY KEY (ledger_id, voucher_id)"
+           ") WITHOUT ROWID",
+           "CREATE INDEX bank_clearings_by_voucher ON bank_clearings (voucher_id)",
+       }},
   };
   return migrations;
 }
