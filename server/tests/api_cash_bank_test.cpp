@@ -52,7 +52,8 @@ class CashBank : public MastersApiTest {
     for (auto& line : lines_) line.voucher_id = post(line.type, line.vch_no, line.date, line.other_ledger, line.paise);
     // A cheque cleared, then cancelled: it leaves the book and the statement.
     cancelled_id_ = post("Payment", "CH-4", "2025-05-28", party_, -120000);
-    EXPECT_EQ(reconcile({{{"voucher_id", cancelled_id_}, {"bank_date", "2025-05-29"}}})["success"], true);
+    const auto cleared = reconcile({{{"voucher_id", cancelled_id_}, {"bank_date", "2025-05-29"}}});
+    EXPECT_EQ(cleared["success"], true) << cleared.dump();
     const auto cancel = call("POST", "/api/vouchers/cancel",
                              {{"vch_no", "VCH-" + std::to_string(cancelled_id_)}, {"vch_type", "Payment"}, {"company_id", 1}});
     EXPECT_EQ(cancel["success"], true) << cancel.dump();
@@ -199,7 +200,8 @@ TEST_F(CashBank, ClearingDatesAreCheckedLoggedAndFollowTheVoucher) {
   EXPECT_EQ(early["success"], false);
   EXPECT_NE(early["message"].get<std::string>().find("before its voucher date 15-05-2025"), std::string::npos)
       << early.dump();
-  for (const auto& entry : book("2025-04-01", "2025-05-31", false)["entries"]) EXPECT_EQ(entry["bank_date"], "");
+  const auto unchanged = book("2025-04-01", "2025-05-31", false);
+  for (const auto& entry : unchanged["entries"]) EXPECT_EQ(entry["bank_date"], "");
 
   // The cancelled cheque cannot be cleared again and is not uncleared.
   const auto cancelled = reconcile({{{"voucher_id", cancelled_id_}, {"bank_date", "2025-05-30"}}});
@@ -212,11 +214,12 @@ TEST_F(CashBank, ClearingDatesAreCheckedLoggedAndFollowTheVoucher) {
   ASSERT_EQ(reconcile({{{"unique_id", "VCH-" + std::to_string(ch3.voucher_id)}, {"bank_date", ""}}})["success"], true);
   auto db = tavrello::store::Database::open(data_dir_ / "Company_1.db", tavrello::store::OpenMode::ReadOnly);
   auto query = db.prepare(
-      "SELECT action || ' ' || vch_no || ' ' || json_extract(after_json, '$.bank_date') FROM edit_log "
+      "SELECT action || ' ' || vch_no || ' ' || json_extract(before_json, '$.bank_date') || '>' || "
+      "json_extract(after_json, '$.bank_date') FROM edit_log "
       "WHERE entity = 'bank_clearing' ORDER BY log_id");
   std::vector<std::string> log;
   while (query.step()) log.push_back(query.columnText(0));
-  EXPECT_EQ(log, (std::vector<std::string>{"clear CH-4 2025-05-29", "clear CH-3 2025-05-20", "unclear CH-3 "}));
+  EXPECT_EQ(log, (std::vector<std::string>{"alter CH-4 >2025-05-29", "alter CH-3 >2025-05-20", "alter CH-3 2025-05-20>"}));
 }
 
 TEST_F(CashBank, AnAlterationKeepsTheClearingOnlyWhileTheBankLineStands) {
@@ -231,7 +234,8 @@ TEST_F(CashBank, AnAlterationKeepsTheClearingOnlyWhileTheBankLineStands) {
   const auto id = std::stoll(reference.substr(4));
   ASSERT_EQ(reconcile({{{"voucher_id", id}, {"bank_date", "2025-06-05"}}})["success"], true);
   const auto bankDate = [&] {
-    for (const auto& entry : book("2025-06-01", "2025-06-30", false)["entries"]) {
+    const auto june = book("2025-06-01", "2025-06-30", false);
+    for (const auto& entry : june["entries"]) {
       if (entry["voucher_id"] == id) return entry["bank_date"].get<std::string>();
     }
     return std::string("missing");
@@ -279,4 +283,29 @@ TEST_F(CashBank, BankLedgersAndBadRequests) {
   EXPECT_EQ(reconcile({{{"voucher_id", lines_[0].voucher_id}, {"bank_date", "05/04/2025"}}})["success"], false);
   EXPECT_EQ(reconcile(json::object())["success"], false);
   EXPECT_EQ(reconcile({{{"bank_date", "2025-05-01"}}})["success"], false);
+}
+
+// The registers read the day book alone: each voucher comes with its type,
+// total and taxes in that one call.
+TEST_F(CashBank, TheDayBookAnswersEachVouchersTaxesForTheRegisters) {
+  const auto sale = call("POST", "/api/vouchers/sales",
+                         {{"company_id", 1}, {"hub_id", 1}, {"vch_type", "Sales"}, {"vch_no", "S-1"},
+                          {"ledger_id", party_}, {"voucher_date", "2025-05-09"}, {"total_amount", 1180},
+                          {"narration", ""},
+                          {"items", json::array({{{"item_name", "Sales Account"}, {"unit", "L/S"}, {"qty", 1},
+                                                  {"rate", 1000}, {"tax_percent", 18}}})}});
+  ASSERT_EQ(sale["success"], true) << sale.dump();
+  const auto day = call("GET", "/api/reports/daybook?company_id=1&from=2025-05-01&to=2025-05-31");
+  std::map<std::string, json> by_number;
+  for (const auto& entry : day["entries"]) by_number[entry["vch_no"]] = entry;
+  ASSERT_TRUE(by_number.count("S-1")) << day.dump();
+  const auto& invoice = by_number["S-1"];
+  EXPECT_EQ(invoice["vch_type"], "Sales");
+  EXPECT_EQ(paiseOf(invoice["total_amount"]), 118000);
+  EXPECT_EQ(paiseOf(invoice["taxable_value"]), 100000);
+  EXPECT_EQ(paiseOf(invoice["tax_amount"]), 18000);
+  EXPECT_EQ(paiseOf(invoice["cgst"]) + paiseOf(invoice["sgst"]) + paiseOf(invoice["igst"]), 18000);
+  // A voucher without lines answers zero taxes, and a cancelled one none.
+  EXPECT_EQ(paiseOf(by_number["CH-3"]["tax_amount"]), 0);
+  EXPECT_EQ(paiseOf(by_number["CH-4"]["tax_amount"]), 0);
 }

@@ -236,7 +236,9 @@ int CashBankService::reconcile(std::int64_t company_id, const Session& session, 
       store::EditLogEntry log;
       log.at = platform::utcTimestamp(platform::unixSecondsNow());
       log.username = session.user;
-      log.action = change.bank_date.empty() ? "unclear" : "clear";
+      // The log knows four actions; a clearing alters the voucher's bank
+      // line, and its before/after dates tell clearing from un-clearing.
+      log.action = "alter";
       log.entity = "bank_clearing";
       log.entity_id = change.voucher.voucher_id;
       log.vch_type = change.voucher.type_name;

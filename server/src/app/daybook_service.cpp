@@ -17,6 +17,19 @@ double rupees(std::int64_t paise) { return domain::toJsonRupees({paise}); }
 
 std::string voucherReference(std::int64_t voucher_id) { return "VCH-" + std::to_string(voucher_id); }
 
+// The registers list each voucher with its taxes; a voucher without lines
+// (or a cancelled one) shows none.
+void addTaxes(json& entry, const std::map<std::int64_t, store::LineTaxes>& taxes, const store::ReportVoucher& head) {
+  store::LineTaxes found;
+  if (const auto it = taxes.find(head.voucher_id); it != taxes.end() && head.status != "cancelled") found = it->second;
+  entry["taxable_value"] = rupees(found.taxable_paise);
+  entry["cgst"] = rupees(found.cgst_paise);
+  entry["sgst"] = rupees(found.sgst_paise);
+  entry["igst"] = rupees(found.igst_paise);
+  entry["cess"] = rupees(found.cess_paise);
+  entry["tax_amount"] = rupees(found.cgst_paise + found.sgst_paise + found.igst_paise + found.cess_paise);
+}
+
 }  // namespace
 
 DaybookEntry daybookEntry(const store::ReportVoucher& head, const std::vector<store::PostingRow>& postings,
@@ -86,6 +99,7 @@ Daybook DaybookService::daybook(std::int64_t company_id, const std::string& from
 
     const auto classes = LedgerClasses::load(db);
     const auto postings = store::postingsInRange(db, scope, range);
+    const auto taxes = store::lineTaxesInRange(db, scope, range);
     static const std::vector<store::PostingRow> kNone;
     std::int64_t inward = 0;
     std::int64_t outward = 0;
@@ -95,6 +109,7 @@ Daybook DaybookService::daybook(std::int64_t company_id, const std::string& from
       inward += entry.flow.inward_paise;
       outward += entry.flow.outward_paise;
       book.entries.push_back(daybookEntryJson(entry));
+      addTaxes(book.entries.back(), taxes, head);
     }
 
     // The running figure starts from the cash-and-bank balance before the

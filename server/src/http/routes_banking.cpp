@@ -49,9 +49,13 @@ std::vector<Route> bankingRoutes(app::Services& services) {
                   {"POST", "/api/banking/reconcile", CompanyFrom::Body, Access::Token, BodyKind::Json,
                    [&services](const RequestContext& request) {
                      const JsonFields fields(request.body());
-                     const auto changed =
-                         services.cash_bank.reconcile(*request.companyId(), *request.session(),
-                                                      fields.wholeNumber("ledger_id"), fields.require("cleared_entries"));
+                     const auto& body = fields.object();
+                     const auto entries = body.find("cleared_entries");
+                     if (entries == body.end() || entries->is_null()) {
+                       throw ApiError(400, "cleared_entries is required: the rows whose bank date changed.");
+                     }
+                     const auto changed = services.cash_bank.reconcile(*request.companyId(), *request.session(),
+                                                                       fields.wholeNumber("ledger_id"), *entries);
                      return ok(nlohmann::json{{"updated", changed}},
                                std::to_string(changed) + " bank date" + (changed == 1 ? "" : "s") + " saved.");
                    }}),

@@ -120,6 +120,22 @@ std::map<std::int64_t, std::vector<PostingRow>> postingsInRange(Database& db, co
   return postings;
 }
 
+std::map<std::int64_t, LineTaxes> lineTaxesInRange(Database& db, const HubScope& scope, const DateRange& range) {
+  const std::string sql =
+      "SELECT l.voucher_id, SUM(l.taxable_paise), SUM(l.cgst_paise), SUM(l.sgst_paise), SUM(l.igst_paise), "
+      "SUM(l.cess_paise) FROM vouchers v JOIN voucher_lines l ON l.voucher_id = v.voucher_id "
+      "WHERE v.date BETWEEN ?1 AND ?2" +
+      hubCondition(scope) + " GROUP BY l.voucher_id";
+  auto& query = rangeQuery(db, sql, scope, range);
+  std::map<std::int64_t, LineTaxes> taxes;
+  while (query.step()) {
+    taxes[query.columnInt64(0)] = {query.columnInt64(1), query.columnInt64(2), query.columnInt64(3),
+                                   query.columnInt64(4), query.columnInt64(5)};
+  }
+  query.reset();
+  return taxes;
+}
+
 std::vector<PostingRow> voucherPostings(Database& db, std::int64_t voucher_id) {
   auto& query = db.cached("SELECT ledger_id, amount_paise FROM postings WHERE voucher_id = ?1 ORDER BY posting_id");
   query.bindAll(voucher_id);

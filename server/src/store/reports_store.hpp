@@ -81,6 +81,18 @@ std::map<std::int64_t, std::vector<PostingRow>> postingsInRange(Database& db, co
                                                                 const DateRange& range);
 std::vector<PostingRow> voucherPostings(Database& db, std::int64_t voucher_id);
 
+// A document's tax figures, summed over its lines.
+struct LineTaxes {
+  std::int64_t taxable_paise = 0;
+  std::int64_t cgst_paise = 0;
+  std::int64_t sgst_paise = 0;
+  std::int64_t igst_paise = 0;
+  std::int64_t cess_paise = 0;
+};
+// The line totals of every voucher of the range and scope that has lines,
+// by voucher: what the registers show beside each voucher.
+std::map<std::int64_t, LineTaxes> lineTaxesInRange(Database& db, const HubScope& scope, const DateRange& range);
+
 // One line of a ledger's statement: the ledger's net amount in one normal
 // voucher.
 struct StatementRow {
