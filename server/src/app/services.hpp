@@ -25,6 +25,7 @@
 #include "app/settings_service.hpp"
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
+#include "app/stock_service.hpp"
 #include "app/support_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
@@ -66,6 +67,7 @@ struct Services {
   BooksService books;
   AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
+  StockService stock;
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
@@ -100,6 +102,7 @@ struct Services {
         books(databases),
         accounting(databases, books),
         final_accounts(databases),
+        stock(databases),
         vouchers(databases),
         invoices(databases, books),
         hubs(databases),

@@ -20,6 +20,7 @@ std::vector<Route> voucherRoutes(app::Services& services);
 std::vector<Route> accountingVoucherRoutes(app::Services& services);
 std::vector<Route> reportRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
+std::vector<Route> stockRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);
 std::vector<Route> adminRoutes(app::Services& services);
