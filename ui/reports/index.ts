@@ -3,3 +3,4 @@ export { DaybookReport } from './daybook/DaybookReport';
 export { LedgerReport } from './ledger/LedgerReport';
 export { FinalAccounts } from './finalAccounts/FinalAccounts';
 export { GstReports } from './gst/GstReports';
+export { StockSummary } from './stock/StockSummary';

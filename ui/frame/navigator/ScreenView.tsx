@@ -7,7 +7,7 @@ import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport, FinalAccounts, GstReports, LedgerReport } from '../../reports';
+import { DaybookReport, FinalAccounts, GstReports, LedgerReport, StockSummary } from '../../reports';
 import { AccountingVoucherEntry } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
@@ -28,6 +28,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerReport,
   FinalAccounts,
   GstReports,
+  StockSummary,
   InvoicePrint,
   InvoiceEntry,
   AccountingVoucher: AccountingVoucherEntry,
