@@ -1,6 +1,8 @@
 #include "app/invoice_service.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -275,6 +277,55 @@ void addPosting(std::map<std::int64_t, std::int64_t>& postings, std::int64_t led
   if (amount != 0) postings[ledger_id] += amount;
 }
 
+// The challan an invoice bills (by "VCH-{id}" or its number): a delivery
+// note for a sale, a receipt note for a purchase, of the same party, not
+// cancelled, and billed by no other invoice.
+std::int64_t billedChallan(store::Database& db, const std::string& reference, const std::string& parent,
+                           std::int64_t party_id, std::int64_t invoice_id) {
+  const char* kind = parent == "Sales" ? "Delivery Note" : parent == "Purchase" ? "Receipt Note" : nullptr;
+  if (!kind) refuseInput("Only a sales invoice bills a delivery note, and only a purchase invoice a receipt note.");
+  const auto id = resolveVoucherReference(db, reference, kind);
+  const auto challan = store::findVoucher(db, id);
+  const auto& challan_kind = challan->parent_type.empty() ? challan->type_name : challan->parent_type;
+  if (challan_kind != kind) refuseInput("Voucher " + challan->vch_no + " is not a " + kind + ". Nothing was saved.");
+  if (challan->status != "normal") {
+    refuseInput("Challan " + challan->vch_no + " is " + challan->status + "; it cannot be billed. Nothing was saved.");
+  }
+  if (challan->party_ledger_id != party_id) {
+    refuseInput("Challan " + challan->vch_no + " was made out to " + challan->party_name +
+                ", not to this invoice's party. Nothing was saved.");
+  }
+  if (const auto other = store::challanBilledBy(db, id, invoice_id)) {
+    refuseInput("Challan " + challan->vch_no + " is already billed by invoice " + *other + ". Nothing was saved.");
+  }
+  return id;
+}
+
+// The challan moved its goods when they left or arrived; the invoice that
+// bills it moves only what goes beyond the challan's quantity of each item
+// (valued in proportion), so billed goods move once.
+void releaseBilledQuantities(std::vector<store::MovementLine>& movements,
+                             const std::vector<store::DocumentLine>& challan_lines) {
+  std::map<std::int64_t, std::int64_t> unbilled;  // item -> thousandths the challan moved
+  for (const auto& line : challan_lines) {
+    if (line.item_id) unbilled[*line.item_id] += std::llabs(line.qty_milli);
+  }
+  std::vector<store::MovementLine> kept;
+  for (auto movement : movements) {
+    auto& left = unbilled[movement.item_id];
+    const std::int64_t qty = std::llabs(movement.qty_milli);
+    const std::int64_t billed = std::min(qty, left);
+    left -= billed;
+    if (billed == qty) continue;
+    const std::int64_t moved = qty - billed;
+    movement.value_paise =
+        domain::divideRoundingHalfAwayFromZero(static_cast<__int128>(movement.value_paise) * moved, qty);
+    movement.qty_milli = movement.qty_milli < 0 ? -moved : moved;
+    kept.push_back(std::move(movement));
+  }
+  movements = std::move(kept);
+}
+
 }  // namespace
 
 SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& session, const json& body) {
@@ -519,10 +570,18 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
     for (const auto& [key, value] : body.items()) {
       if (headerColumns().count(key)) continue;
       // How a voucher was entered is the server's to record, not the body's.
-      if (key == "entry_mode") continue;
+      if (key == "entry_mode" || key == "billed_challan_id") continue;
       const bool empty = value.is_null() || (value.is_string() && value.get<std::string>().empty());
       if (empty && extra.contains(key)) continue;
       extra[key] = value;
+    }
+    // --- The challan it bills, named now or when it was first saved ---
+    extra.erase("billed_challan_id");
+    const auto challan_ref = trimmedText(textOf(extra, "challan_ref"));
+    if (!challan_ref.empty()) {
+      const auto challan_id = billedChallan(db, challan_ref, parent, *party_id, old_id.value_or(0));
+      releaseBilledQuantities(draft.movements, store::voucherLines(db, challan_id));
+      extra["billed_challan_id"] = challan_id;
     }
     draft.extra_json = extra.dump();
 

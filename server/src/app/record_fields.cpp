@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "app/user_error.hpp"
+#include "domain/decimal_figure.hpp"
 #include "domain/echo_text.hpp"
 #include "domain/gstin.hpp"
 
@@ -36,6 +37,40 @@ std::string textField(const nlohmann::json& record, std::string_view name) {
   if (value->is_string()) return value->get<std::string>();
   if (value->is_number() || value->is_boolean()) return value->dump();
   refuseInput(std::string("The field ") + std::string(name) + " must be text.");
+}
+
+std::optional<std::int64_t> figureField(const nlohmann::json& record, std::string_view name,
+                                        std::string_view caption) {
+  const auto* value = fieldOf(record, name);
+  if (!value) return std::nullopt;
+  std::optional<std::int64_t> micro;
+  if (value->is_number()) {
+    micro = domain::numberToMicro(value->get<double>());
+  } else if (value->is_string()) {
+    const auto text = trimmed(value->get<std::string>());
+    if (text.empty()) return std::nullopt;
+    micro = domain::decimalTextToMicro(text);
+  }
+  if (!micro) refuseInput(std::string(caption) + " must be a number.");
+  return micro;
+}
+
+std::optional<std::int64_t> idField(const nlohmann::json& record, std::string_view name, std::string_view caption) {
+  const auto* value = fieldOf(record, name);
+  if (!value) return std::nullopt;
+  if (value->is_number_integer()) return value->get<std::int64_t>();
+  if (value->is_string()) {
+    const auto text = trimmed(value->get<std::string>());
+    if (text.empty()) return std::nullopt;
+    if (text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos) return std::stoll(text);
+  }
+  if (value->is_number_float()) {
+    const double number = value->get<double>();
+    if (number == static_cast<double>(static_cast<std::int64_t>(number)) && number > -1e15 && number < 1e15) {
+      return static_cast<std::int64_t>(number);
+    }
+  }
+  refuseInput(std::string(caption) + " must be a record's number.");
 }
 
 domain::Paise rupeesField(const nlohmann::json& record, std::string_view name, std::string_view caption) {

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,16 @@ domain::Paise rupeesField(const nlohmann::json& record, std::string_view name, s
 
 // A plain number (a rate, a limit); absent, null or blank is 0.
 double numberField(const nlohmann::json& record, std::string_view name, std::string_view caption);
+
+// A figure of an entry screen (quantity, rate) in millionths, read from its
+// decimal text exactly as the screen reads it (domain/decimal_figure): a
+// JSON number or numeric text. Absent, null or blank: nullopt. Anything
+// else is refused naming `caption`.
+std::optional<std::int64_t> figureField(const nlohmann::json& record, std::string_view name, std::string_view caption);
+
+// A record's id (a whole number, as a number or digits); absent, null or
+// blank: nullopt. Anything else is refused naming `caption`.
+std::optional<std::int64_t> idField(const nlohmann::json& record, std::string_view name, std::string_view caption);
 
 // Refuses a text field longer than `max_chars` characters (UTF-8 aware).
 void checkMaxLength(const nlohmann::json& record, std::string_view name, std::size_t max_chars,

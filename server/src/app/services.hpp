@@ -26,6 +26,7 @@
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
 #include "app/stock_service.hpp"
+#include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
@@ -71,6 +72,7 @@ struct Services {
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
+  StockVoucherService stock_vouchers;
   HubService hubs;
   DashboardService dashboard;
   DaybookService daybook;
@@ -105,6 +107,7 @@ struct Services {
         stock(databases),
         vouchers(databases),
         invoices(databases, books),
+        stock_vouchers(databases, books),
         hubs(databases),
         dashboard(databases),
         daybook(databases),

@@ -126,6 +126,17 @@ std::vector<std::string> screensOfVoucher(const store::StoredVoucher& voucher) {
   return screensOfVoucherType(kind, accounting_entry);
 }
 
+// A challan billed by an invoice has moved the invoice's goods; without
+// it they would move nowhere, so it stays while the invoice does.
+void requireNotBilled(store::Database& db, const store::StoredVoucher& voucher) {
+  const auto& kind = voucher.parent_type.empty() ? voucher.type_name : voucher.parent_type;
+  if (kind != "Delivery Note" && kind != "Receipt Note") return;
+  if (const auto invoice = store::challanBilledBy(db, voucher.voucher_id, 0)) {
+    refuseInput("Challan " + voucher.vch_no + " is billed by invoice " + *invoice +
+                "; alter or delete that invoice first. Nothing was changed.");
+  }
+}
+
 }  // namespace
 
 std::int64_t resolveVoucherReference(store::Database& db, const std::string& reference, const std::string& type) {
@@ -236,6 +247,11 @@ std::vector<std::string> screensOfVoucherType(const std::string& parent_type, bo
   if (parent_type == "Credit Note") screens.push_back("Sales");
   if (parent_type == "Debit Note") screens.push_back("Purchase");
   if (parent_type == "Rejection In" || parent_type == "Rejection Out") screens.push_back("StockJournal");
+  // Challans and stock counts sit on the inventory menu beside the stock
+  // journal, whose grant opens them.
+  if (parent_type == "Delivery Note" || parent_type == "Receipt Note" || parent_type == "Physical Stock") {
+    screens.push_back("StockJournal");
+  }
   const bool trading = parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
                        parent_type == "Debit Note";
   if (trading) {
@@ -348,6 +364,7 @@ std::string VoucherService::cancel(std::int64_t company_id, const Session& sessi
     const auto voucher = store::findVoucher(db, voucher_id);
     requireScreen(session, screensOfVoucher(*voucher));
     if (voucher->status == "cancelled") refuseInput("Voucher " + voucher->vch_no + " is already cancelled.");
+    requireNotBilled(db, *voucher);
     requireUnlockedDate(db, voucher->date);
     const json before = voucherRecord(db, voucher_id);
     store::setVoucherStatus(db, voucher_id, "cancelled");
@@ -366,6 +383,7 @@ std::string VoucherService::remove(std::int64_t company_id, const Session& sessi
     const auto voucher_id = resolveVoucherReference(db, reference, type);
     const auto voucher = store::findVoucher(db, voucher_id);
     requireScreen(session, screensOfVoucher(*voucher));
+    requireNotBilled(db, *voucher);
     requireUnlockedDate(db, voucher->date);
     const json before = voucherRecord(db, voucher_id);
     store::deleteVoucher(db, voucher_id);

@@ -55,6 +55,19 @@ std::int64_t tokenCompany(const RequestContext& request) {
   return company;
 }
 
+// The answer of a save: the number and reference, at the top level as the
+// screens read them, and the message they show.
+Reply savedAnswer(const app::SavedInvoice& saved, const nlohmann::json& body, const std::string& fallback_type) {
+  std::string type = fallback_type;
+  if (body.is_object() && body.contains("vch_type") && body["vch_type"].is_string() &&
+      !body["vch_type"].get<std::string>().empty()) {
+    type = body["vch_type"].get<std::string>();
+  }
+  const nlohmann::json answer = {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}, {"voucher_id", saved.voucher_id}};
+  return ok(answer, "✅ " + type + " No. " + saved.vch_no + (saved.altered ? " updated" : " saved") + " successfully!",
+            {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}});
+}
+
 }  // namespace
 
 std::vector<Route> voucherRoutes(app::Services& services) {
@@ -70,6 +83,28 @@ std::vector<Route> voucherRoutes(app::Services& services) {
          return ok(answer,
                    "✅ " + type + " No. " + saved.vch_no + (saved.altered ? " updated" : " saved") + " successfully!",
                    {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}});
+       }},
+
+      // Inventory vouchers: stock journal, challans, physical stock. Each
+      // answers like an invoice save.
+      {"POST", "/api/vouchers/stock-journal", CompanyFrom::BodyOrToken, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         return savedAnswer(services.stock_vouchers.saveStockJournal(*request.companyId(), *request.session(),
+                                                                     request.body()),
+                            request.body(), "Stock Journal");
+       }},
+      {"POST", "/api/vouchers/challan", CompanyFrom::BodyOrToken, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         return savedAnswer(
+             services.stock_vouchers.saveChallan(*request.companyId(), *request.session(), request.body()),
+             request.body(), "Challan");
+       }},
+      // The body names no company: the token's is meant.
+      {"POST", "/api/vouchers/physical-stock", CompanyFrom::BodyOrToken, Access::Token, BodyKind::Json,
+       [&services](const RequestContext& request) {
+         return savedAnswer(
+             services.stock_vouchers.savePhysicalStock(*request.companyId(), *request.session(), request.body()),
+             request.body(), "Physical Stock");
        }},
 
       // {vch_no: reference, vch_type, company_id}.

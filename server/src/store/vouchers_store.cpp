@@ -179,6 +179,28 @@ bool hubExists(Database& db, std::int64_t hub_id) {
   return found;
 }
 
+std::int64_t itemQuantityAt(Database& db, std::int64_t item_id, std::int64_t hub_id, const std::string& date) {
+  auto& query = db.cached(
+      "SELECT IFNULL(SUM(qty_milli), 0) FROM item_day_totals WHERE item_id = ?1 AND hub_id = ?2 AND date <= ?3");
+  query.bindAll(item_id, hub_id, date);
+  const std::int64_t quantity = query.step() ? query.columnInt64(0) : 0;
+  query.reset();
+  return quantity;
+}
+
+std::optional<std::string> challanBilledBy(Database& db, std::int64_t challan_id, std::int64_t except_voucher_id) {
+  // Challans are few and billed rarely; a scan of the vouchers' extra is
+  // cheaper than keeping an index for it on every voucher.
+  auto& query = db.cached(
+      "SELECT vch_no FROM vouchers WHERE json_extract(extra, '$.billed_challan_id') = ?1 AND voucher_id <> ?2 "
+      "LIMIT 1");
+  query.bindAll(challan_id, except_voucher_id);
+  std::optional<std::string> number;
+  if (query.step()) number = query.columnText(0);
+  query.reset();
+  return number;
+}
+
 std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id, std::int64_t item_id,
                                      const std::vector<std::int64_t>& voucher_type_ids) {
   if (voucher_type_ids.empty()) return std::nullopt;

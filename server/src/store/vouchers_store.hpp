@@ -63,6 +63,16 @@ bool voucherNumberTaken(Database& db, std::int64_t voucher_type_id, const std::s
 
 bool hubExists(Database& db, std::int64_t hub_id);
 
+// The item's quantity (thousandths) at the hub at the end of `date`: its
+// opening stock there and every counting voucher's movements up to the
+// date, from the day totals.
+std::int64_t itemQuantityAt(Database& db, std::int64_t item_id, std::int64_t hub_id, const std::string& date);
+
+// The number of the invoice, other than `except_voucher_id`, that bills the
+// challan `challan_id` (its extra names it as billed_challan_id); absent
+// when none does.
+std::optional<std::string> challanBilledBy(Database& db, std::int64_t challan_id, std::int64_t except_voucher_id);
+
 // The rate and discount of the party's latest goods line of the item on a
 // voucher of one of the types (normal vouchers only).
 struct LineRate {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "domain/stock_valuation.hpp"
+#include "store/sqlite.hpp"
+
+namespace tavrello::app {
+
+// What stock costs on one day, for the vouchers that move goods without a
+// price of their own (stock journals, challans, physical counts): the
+// item's weighted average cost at the end of that day, the valuation the
+// final accounts use (domain/stock_valuation), so moving goods at this cost
+// leaves the average where it was.
+class StockCostAt {
+ public:
+  // Reads the stock histories up to `date` inside the caller's transaction.
+  StockCostAt(store::Database& db, std::string date);
+
+  // `qty_milli` units of the item at the average cost, signed like the
+  // quantity, to the paisa; 0 for an item that has never come in.
+  std::int64_t valueOf(std::int64_t item_id, std::int64_t qty_milli) const;
+
+ private:
+  std::string date_;
+  std::map<std::int64_t, domain::StockHistory> histories_;
+};
+
+}  // namespace tavrello::app
