@@ -67,7 +67,7 @@ class StockAuditor {
     return qty;
   }
   // What goes into the average: the opening, purchases, and both kinds of
-  // return; a move between hubs (a Journal here) and sales do not.
+  // return; a move between hubs (a stock journal here) and sales do not.
   std::pair<std::int64_t, std::int64_t> poolAt(const std::string& date) const {
     std::int64_t qty = 0, value = 0;
     for (const auto& m : movements_) {
@@ -127,16 +127,19 @@ class StockReports : public MastersApiTest {
     return answer["data"].value("vch_no", std::string());
   }
 
-  // Goods moved from one hub to the other: out of one, into the other, at
-  // the same value, neither entering the average.
-  void transfer(const char* date, std::int64_t item, int qty, double value, std::int64_t from, std::int64_t to) {
-    const json movements = json::array({
-        {{"item_id", item}, {"qty", -qty}, {"value", -value}, {"hub_id", from}, {"in_cost_pool", false}},
-        {{"item_id", item}, {"qty", qty}, {"value", value}, {"hub_id", to}, {"in_cost_pool", false}},
-    });
-    const auto answer = call("POST", "/api/test/post-voucher",
-                             {{"company_id", 1}, {"voucher_type", "Journal"}, {"vch_no", "T-1"}, {"date", date},
-                              {"postings", json::array()}, {"movements", movements}});
+  // Goods moved from one hub to the other by a stock journal: out of one,
+  // into the other, at the day's average cost.
+  void transfer(const char* date, const char* item, int qty, std::int64_t from, std::int64_t to) {
+    const json body = {{"company_id", 1},
+                       {"vch_type", "Stock Journal"},
+                       {"vch_no", ""},
+                       {"voucher_date", date},
+                       {"hub_id", from},
+                       {"narration", "to the main store"},
+                       {"source", json::array({{{"item_name", item}, {"qty", qty}}})},
+                       {"destination", json::array({{{"item_name", item}, {"qty", qty}}})},
+                       {"destination_hub_id", to}};
+    const auto answer = call("POST", "/api/vouchers/stock-journal", body);
     ASSERT_EQ(answer["success"], true) << answer.dump();
   }
 
@@ -144,7 +147,7 @@ class StockReports : public MastersApiTest {
     purchase_ = invoice("Purchase", sub_, "Gupta Wholesale", "2025-04-10", "Basmati Rice 5kg", 100, 500);
     sale_ = invoice("Sales", main_, "Agarwal Kirana", "2025-04-20", "Basmati Rice 5kg", 120, 700);
     invoice("Sales", main_, "Agarwal Kirana", "2025-05-05", "Toor Dal 1kg", 40, 250);
-    transfer("2025-05-10", rice_, 30, 13500, sub_, main_);
+    transfer("2025-05-10", "Basmati Rice 5kg", 30, sub_, main_);
     invoice("Purchase", main_, "Gupta Wholesale", "2025-06-01", "Basmati Rice 5kg", 50, 560);
     credit_note_ = invoice("Credit Note", main_, "Agarwal Kirana", "2025-07-05", "Basmati Rice 5kg", 5, 700, sale_);
     debit_note_ = invoice("Debit Note", sub_, "Gupta Wholesale", "2025-08-01", "Basmati Rice 5kg", 10, 520, purchase_);
