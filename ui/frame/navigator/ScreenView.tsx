@@ -5,7 +5,7 @@ import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
-import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
+import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import { DaybookReport, FinalAccounts, GstReports, LedgerReport, StockSummary } from '../../reports';
 import { AccountingVoucherEntry } from '../../vouchers';
@@ -24,6 +24,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerMaster,
   ItemMaster,
   VoucherTypeMaster,
+  HubMaster,
   DaybookReport,
   LedgerReport,
   FinalAccounts,
