@@ -9,11 +9,17 @@
 // 2024-25 and 2025-26: 300 debtors (one of them busy: a tenth of all sales),
 // 120 creditors, 300 items with opening stock, and a mix of sales and
 // purchases with GST lines, receipts, payments, journals, credit notes and
-// contras. Prints the time taken.
+// contras. Parties have credit periods of 15, 30 or 45 days (every third
+// customer is charged 18 % interest on overdue bills); receipts and
+// payments settle the party's oldest open bills first (Agst Ref) and leave
+// the rest on account. Prints the time taken.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -60,12 +66,22 @@ std::int64_t typeId(store::Database& db, const char* name) {
   return must(type ? std::optional(type->id) : std::nullopt, name);
 }
 
-std::int64_t newLedger(store::Database& db, const std::string& name, std::int64_t group, std::int64_t opening) {
+std::int64_t newLedger(store::Database& db, const std::string& name, std::int64_t group, std::int64_t opening,
+                       std::string extra = "{}") {
   store::LedgerRow row;
   row.name = name;
   row.group_id = group;
   row.opening_paise = opening;
+  row.extra_json = std::move(extra);
   return store::insertLedger(db, row);
+}
+
+// Credit terms of the n-th party as the ledger master keeps them.
+std::string terms(int n, bool customer) {
+  const int days = 15 * (1 + n % 3);
+  const bool interest = customer && n % 3 == 0;
+  return "{\"credit_days\":" + std::to_string(days) +
+         (interest ? ",\"activate_interest\":\"Yes\",\"interest_rate\":18}" : "}");
 }
 
 Chart makeChart(store::Database& db, std::mt19937_64& rng) {
@@ -86,11 +102,11 @@ Chart makeChart(store::Database& db, std::mt19937_64& rng) {
   const auto creditors = groupId(db, "Sundry Creditors");
   for (int n = 0; n < kDebtors; ++n) {
     const std::string name = n == 0 ? "Busy Mart (Main Customer)" : "Customer " + std::to_string(n);
-    chart.debtors.push_back(newLedger(db, name, debtors, static_cast<std::int64_t>(rng() % 50'000'00)));
+    chart.debtors.push_back(newLedger(db, name, debtors, static_cast<std::int64_t>(rng() % 50'000'00), terms(n, true)));
   }
   for (int n = 0; n < kCreditors; ++n) {
     chart.creditors.push_back(newLedger(db, "Supplier " + std::to_string(n), creditors,
-                                        -static_cast<std::int64_t>(rng() % 80'000'00)));
+                                        -static_cast<std::int64_t>(rng() % 80'000'00), terms(n, false)));
   }
   const auto item_group = store::findItemGroupByName(db, "Primary");
   chart.hub = must(store::defaultHubId(db), "a default hub");
@@ -214,7 +230,10 @@ class Generator {
                         {sale ? chart_.sales : chart_.purchase, -sign * taxable_total},
                         {sale ? chart_.out_cgst : chart_.in_cgst, -sign * (tax_total / 2)},
                         {sale ? chart_.out_sgst : chart_.in_sgst, -sign * (tax_total / 2)}};
-    if (!cash_sale) voucher.bill_refs.push_back({party, "New Ref", voucher.vch_no, "", sign * total});
+    if (!cash_sale) {
+      voucher.bill_refs.push_back({party, "New Ref", voucher.vch_no, "", sign * total});
+      open_bills_[party].push_back({voucher.vch_no, total});
+    }
   }
 
   void settle(store::VoucherDraft& voucher, bool receipt, std::int64_t n) {
@@ -233,7 +252,18 @@ class Generator {
     voucher.party_ledger_id = other;
     voucher.total_paise = amount;
     voucher.postings = {{money, sign * amount}, {other, -sign * amount}};
-    voucher.bill_refs.push_back({other, "On Account", "", "", -sign * amount});
+    // The oldest bills are settled first; what is left stays on account.
+    std::int64_t left = amount;
+    auto& open = open_bills_[other];
+    while (left > 0 && !open.empty()) {
+      auto& [ref_no, pending] = open.front();
+      const std::int64_t taken = std::min(left, pending);
+      voucher.bill_refs.push_back({other, "Agst Ref", ref_no, "", -sign * taken});
+      pending -= taken;
+      left -= taken;
+      if (pending == 0) open.pop_front();
+    }
+    if (left > 0) voucher.bill_refs.push_back({other, "On Account", "", "", -sign * left});
   }
 
   void journal(store::VoucherDraft& voucher, std::int64_t n) {
@@ -271,6 +301,8 @@ class Generator {
 
   const Chart& chart_;
   std::mt19937_64 rng_;
+  // Each party's unsettled bills, oldest first: reference and amount left.
+  std::map<std::int64_t, std::deque<std::pair<std::string, std::int64_t>>> open_bills_;
 };
 
 }  // namespace

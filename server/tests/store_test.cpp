@@ -271,3 +271,27 @@ TEST(CompanyDatabases, OpensExistingFilesAndCreatesOnRequest) {
   std::ofstream(folder / "Company_5.db") << "garbage garbage garbage garbage garbage garbage garbage garbage";
   EXPECT_THROW(databases.open(5), StoreError);
 }
+
+TEST(Migrations, InvoiceDueDatesTakenFromTheCreditLimitAreDroppedTypedOnesStay) {
+  TestFolder folder;
+  const auto path = folder / "old.db";
+  {
+    Database db = Database::open(path, OpenMode::ReadWriteCreate);
+    const std::vector<Migration> before_credit_period(companyMigrations().begin(), companyMigrations().begin() + 4);
+    migrate(db, before_credit_period);
+    db.exec(
+        "INSERT INTO voucher_types (voucher_type_id, name, parent_type) VALUES (1, 'Sales', 'Sales'), "
+        "(2, 'Receipt', 'Receipt');"
+        "INSERT INTO ledgers (ledger_id, name) VALUES (1, 'Agarwal Kirana');"
+        "INSERT INTO vouchers (voucher_id, voucher_type_id, vch_no, date, extra) VALUES "
+        "(1, 1, 'S-1', '2025-04-01', '{}'), (2, 2, 'R-1', '2025-04-02', '{\"entry_mode\":\"accounting\"}');"
+        "INSERT INTO bill_refs (voucher_id, ledger_id, ref_type, ref_no, date, due_date, amount_paise) VALUES "
+        "(1, 1, 'New Ref', 'S-1', '2025-04-01', '2026-08-14', 100), "
+        "(2, 1, 'Advance', 'A-1', '2025-04-02', '2025-05-01', -50), "
+        "(2, 1, 'New Ref', 'J-1', '2025-04-02', '2025-05-02', 50)");
+  }
+  Database db = Database::open(path, OpenMode::ReadWrite);
+  migrate(db, companyMigrations());
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM bill_refs WHERE ref_no = 'S-1' AND due_date = ''"), 1);
+  EXPECT_EQ(count(db, "SELECT COUNT(*) FROM bill_refs WHERE due_date <> ''"), 2);
+}

@@ -3,4 +3,7 @@ export { DaybookReport } from './daybook/DaybookReport';
 export { LedgerReport } from './ledger/LedgerReport';
 export { FinalAccounts } from './finalAccounts/FinalAccounts';
 export { GstReports } from './gst/GstReports';
+export { OutstandingReport } from './outstanding/OutstandingReport';
+export { InterestCalculation } from './outstanding/InterestCalculation';
+export { GroupStatement } from './groupStatement/GroupStatement';
 export { StockSummary } from './stock/StockSummary';

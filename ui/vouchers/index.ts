@@ -4,3 +4,6 @@ export * from './accounting/gst';
 export * from './accounting/billAllocation';
 export * from './accounting/saveChecks';
 export { AccountingVoucherEntry } from './accounting/AccountingVoucherEntry';
+export { StockJournal } from './stock/StockJournal';
+export { ChallanEntry } from './stock/ChallanEntry';
+export { PhysicalStock } from './stock/PhysicalStock';

@@ -5,7 +5,7 @@ import { DashboardPage } from './dashboardPage.mjs';
 const LOAD_LIMIT_MS = 15_000;
 
 /** What every report table shares: its lines, cells and footer. */
-class ReportTable {
+export class ReportTable {
   constructor(page, screenName, tableLabel) {
     this.page = page;
     this.screen = page.locator(`main[aria-label="${screenName}"]`);
@@ -31,7 +31,7 @@ class ReportTable {
   }
 }
 
-class ReportScreen {
+export class ReportScreen {
   constructor(page, screenName) {
     this.page = page;
     this.dashboard = new DashboardPage(page);

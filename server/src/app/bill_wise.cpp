@@ -13,6 +13,8 @@ namespace {
 
 using nlohmann::json;
 
+}  // namespace
+
 // The ledger master keeps opening bills as the form sent them: amounts as
 // numbers or text, the reference as ref_no or bill_no, dates maybe empty.
 // What cannot be read as a positive amount is not a bill.
@@ -42,8 +44,6 @@ std::vector<domain::BillEntry> openingBillsOf(const store::LedgerRow& ledger) {
   }
   return bills;
 }
-
-}  // namespace
 
 std::vector<domain::PendingBill> openBillsOf(store::Database& db, const store::LedgerRow& ledger,
                                              std::optional<std::int64_t> except_voucher_id) {

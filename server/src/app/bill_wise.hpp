@@ -12,6 +12,10 @@
 
 namespace tavrello::app {
 
+// The opening bills of the ledger master (`bill_wise_details`), signed by
+// the side of its opening balance; unreadable rows are left out.
+std::vector<domain::BillEntry> openingBillsOf(const store::LedgerRow& ledger);
+
 // The open bills of a party: the opening bills of its ledger master
 // (`bill_wise_details`, on the side of its opening balance) and every bill
 // its normal vouchers opened, less what was set against them. Runs inside

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/open_company.hpp"
+#include "app/party_terms.hpp"
 #include "app/report_basis.hpp"
 #include "domain/calendar.hpp"
 #include "domain/money.hpp"
@@ -31,18 +32,6 @@ std::string readableDate(const domain::Date& date) {
 json objectOf(const std::string& text) {
   auto value = json::parse(text, nullptr, false);
   return value.is_object() ? value : json::object();
-}
-
-// Credit days as the ledger master keeps them (its credit_limit field is
-// read as days by the outstanding reports); 0 when absent or unreadable.
-std::int64_t creditDays(const store::LedgerRow& ledger) {
-  const auto extra = objectOf(ledger.extra_json);
-  const auto found = extra.find("credit_limit");
-  if (found == extra.end()) return 0;
-  double days = 0;
-  if (found->is_number()) days = found->get<double>();
-  if (found->is_string()) days = std::atof(found->get<std::string>().c_str());
-  return days > 0 && days < 100000 ? static_cast<std::int64_t>(days) : 0;
 }
 
 // A quantity in thousandths as the item list shows it: 12, 2.5, -0.125.
@@ -85,7 +74,7 @@ std::optional<json> overdueAlert(store::Database& db, const LedgerClasses& class
     if (!due) {
       const auto billed = domain::parseIsoDate(bill.bill_date);
       if (!billed) continue;
-      due = domain::dateOfDayNumber(domain::dayNumber(*billed) + creditDays(*ledger));
+      due = domain::dateOfDayNumber(domain::dayNumber(*billed) + partyTermsOf(ledger->extra_json).credit_days);
     }
     const auto days_late = today_number - domain::dayNumber(*due);
     if (days_late <= 0) continue;

@@ -9,6 +9,7 @@
 
 #include "app/edit_rights.hpp"
 #include "app/open_company.hpp"
+#include "app/party_terms.hpp"
 #include "app/returns_at_cost.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
@@ -23,6 +24,7 @@
 #include "store/books_store.hpp"
 #include "store/company_schema.hpp"
 #include "store/masters_store.hpp"
+#include "store/reports_store.hpp"
 #include "store/settings_store.hpp"
 #include "store/vouchers_store.hpp"
 
@@ -221,6 +223,18 @@ std::optional<std::int64_t> idFrom(const json& value) {
     return std::stoll(text);
   }
   return std::nullopt;
+}
+
+// The sale is saved either way; the user is told when the party now owes
+// more than its credit limit, so the next sale can wait for a receipt.
+std::string creditLimitWarning(store::Database& db, const store::LedgerRow& party) {
+  const auto limit = partyTermsOf(party.extra_json).credit_limit_paise;
+  if (limit <= 0) return "";
+  // "9999-99-99" sorts after every date: the balance over all days.
+  const auto balance = party.opening_paise + store::ledgerPostedBefore(db, party.id, "9999-99-99");
+  if (balance <= limit) return "";
+  return "\u26a0\ufe0f " + party.name + " now owes \u20b9 " + domain::formatRupeesIndian({balance}) +
+         ", past its credit limit of \u20b9 " + domain::formatRupeesIndian({limit}) + ".";
 }
 
 std::string addDays(const std::string& date, std::int64_t days) {
@@ -606,10 +620,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       ref.ledger_id = *party_id;
       ref.ref_type = invoice ? "New Ref" : "On Account";
       ref.ref_no = vch_no;
-      double credit_days = 0;
-      if (invoice && readNumber(party_record, "credit_limit", credit_days) == NumberRead::Ok) {
-        ref.due_date = addDays(date, static_cast<std::int64_t>(credit_days));
-      }
+      // The credit period sets the due date; the credit limit is rupees.
+      if (invoice) ref.due_date = addDays(date, partyTermsOf(party.extra_json).credit_days);
       ref.amount_paise = p * total_paise;
       draft.bill_refs.push_back(ref);
     }
@@ -624,7 +636,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       }
       logVoucherChange(db, session, altering ? "alter" : "create", voucher_id, type->name, vch_no, before,
                        voucherRecord(db, voucher_id));
-      return SavedInvoice{vch_no, "VCH-" + std::to_string(voucher_id), voucher_id, altering};
+      return SavedInvoice{vch_no, "VCH-" + std::to_string(voucher_id), voucher_id, altering,
+                          parent == "Sales" ? creditLimitWarning(db, party) : ""};
     } catch (const store::UnbalancedVoucherError&) {
       // Cannot happen: round-off takes the difference. Refuse rather than
       // store a voucher that does not balance.

@@ -18,6 +18,7 @@ struct SavedInvoice {
   std::string unique_id;
   std::int64_t voucher_id = 0;
   bool altered = false;
+  std::string credit_warning;  // a sale that took the party past its credit limit
 };
 
 // Trading documents with goods and ledger lines: sales and purchase

@@ -6,6 +6,7 @@
 
 #include "app/edit_rights.hpp"
 #include "app/open_company.hpp"
+#include "app/party_terms.hpp"
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
 #include "domain/echo_text.hpp"
@@ -157,6 +158,7 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
                                     "custom_group_primary_type", "opening_balance", "balance_type", "base_balance",
                                     "base_type", "is_builtin"});
   extra["credit_limit"] = numberField(body, "credit_limit", "Credit limit");
+  extra["credit_days"] = creditDaysField(body);
   extra["interest_rate"] = numberField(body, "interest_rate", "Rate of interest");
   const double gst_rate = numberField(body, "gst_rate", "GST rate");
   const auto taxability = textField(body, "taxability_type");

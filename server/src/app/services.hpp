@@ -18,6 +18,8 @@
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
+#include "app/group_statement_service.hpp"
+#include "app/outstanding_service.hpp"
 #include "app/final_accounts_service.hpp"
 #include "app/gst_returns_service.hpp"
 #include "app/masters_service.hpp"
@@ -78,6 +80,8 @@ struct Services {
   DaybookService daybook;
   LedgerStatementService ledger_statement;
   GstReturnsService gst_returns;
+  OutstandingService outstanding;
+  GroupStatementService group_statement;
   BusinessAlerts alerts;
   // Outside services: mail, WhatsApp, e-way bill portal, dictation.
   StatementMail statement_mail;
@@ -113,6 +117,8 @@ struct Services {
         daybook(databases),
         ledger_statement(databases),
         gst_returns(databases),
+        outstanding(databases),
+        group_statement(databases),
         alerts(databases),
         statement_mail(settings, company, plainSmtpRequestedForTests()),
         whatsapp(settings, company),

@@ -19,6 +19,7 @@ std::vector<Route> smartRoutes(app::Services& services);
 std::vector<Route> voucherRoutes(app::Services& services);
 std::vector<Route> accountingVoucherRoutes(app::Services& services);
 std::vector<Route> reportRoutes(app::Services& services);
+std::vector<Route> outstandingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);

@@ -81,8 +81,9 @@ std::vector<Route> voucherRoutes(app::Services& services) {
          const nlohmann::json answer = {
              {"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}, {"voucher_id", saved.voucher_id}};
          return ok(answer,
-                   "✅ " + type + " No. " + saved.vch_no + (saved.altered ? " updated" : " saved") + " successfully!",
-                   {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}});
+                   "✅ " + type + " No. " + saved.vch_no + (saved.altered ? " updated" : " saved") + " successfully!" +
+                       (saved.credit_warning.empty() ? "" : "\n" + saved.credit_warning),
+                   {{"vch_no", saved.vch_no}, {"unique_id", saved.unique_id}, {"credit_warning", saved.credit_warning}});
        }},
 
       // Inventory vouchers: stock journal, challans, physical stock. Each

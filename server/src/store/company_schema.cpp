@@ -238,7 +238,19 @@ const std::vector<Migration>& companyMigrations() {
            ")",
            "CREATE INDEX edit_log_by_entity ON edit_log (entity, entity_id)",
        }},
+      // Invoices used to date their bills' due dates from the party's
+      // credit limit in rupees read as days. Ledgers now keep a credit
+      // period of their own (none for existing ones), so those dates are
+      // dropped and reports fall back to the bill date plus the credit
+      // period. Due dates typed on accounting vouchers stay.
       {5,
+       "bill due dates from the credit period",
+       {
+           "UPDATE bill_refs SET due_date = '' WHERE ref_type = 'New Ref' AND voucher_id IN "
+           "(SELECT voucher_id FROM vouchers "
+           "WHERE COALESCE(json_extract(extra, '$.entry_mode'), '') <> 'accounting')",
+       }},
+      {6,
        "stock_cost_pool",
        {
            // Whether a movement enters its item's weighted average cost pool:

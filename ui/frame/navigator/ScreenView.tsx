@@ -7,8 +7,17 @@ import { Dashboard } from '../dashboard/Dashboard';
 import { InvoiceEntry, InvoicePrint } from '../../documents';
 import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
-import { DaybookReport, FinalAccounts, GstReports, LedgerReport, StockSummary } from '../../reports';
-import { AccountingVoucherEntry } from '../../vouchers';
+import {
+  DaybookReport,
+  FinalAccounts,
+  GroupStatement,
+  GstReports,
+  InterestCalculation,
+  LedgerReport,
+  OutstandingReport,
+  StockSummary,
+} from '../../reports';
+import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -29,10 +38,16 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerReport,
   FinalAccounts,
   GstReports,
+  OutstandingReport,
+  InterestCalculation,
+  GroupStatement,
   StockSummary,
   InvoicePrint,
   InvoiceEntry,
   AccountingVoucher: AccountingVoucherEntry,
+  StockJournal,
+  PhysicalStock,
+  ChallanEntry,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { movedSelection, scrollDelta, selectionAfterHiding } from './reportRowNavigation';
+import { keyStaysInField, movedSelection, scrollDelta, selectionAfterHiding } from './reportRowNavigation';
 
 describe('reportRowNavigation', () => {
   it.each([
@@ -32,5 +32,33 @@ describe('reportRowNavigation', () => {
     ['exactly a margin below the top', { rowTop: 150, rowBottom: 180, viewTop: 100, viewBottom: 500, margin: 50 }, 0],
   ])('%s', (_case, geometry, expected) => {
     expect(scrollDelta(geometry)).toBe(expected);
+  });
+});
+
+describe('keys typed in a field', () => {
+  /** Whether `key` pressed in a field of `type` stays with the field. */
+  function staysInField(key: string, type: string | null, keysInFields: boolean): boolean {
+    const target = type === null ? document.createElement('div') : Object.assign(document.createElement('input'), { type });
+    document.body.append(target);
+    let stays = false;
+    target.addEventListener('keydown', (event) => {
+      stays = keyStaysInField(event, keysInFields);
+    });
+    target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }));
+    target.remove();
+    return stays;
+  }
+
+  it.each([
+    ['ArrowDown', 'search', false, true],
+    ['ArrowDown', 'search', true, false],
+    ['Enter', 'search', true, false],
+    ['Escape', 'search', true, false],
+    ['a', 'search', true, true],
+    ['Enter', 'date', true, true],
+    ['ArrowUp', 'date', true, false],
+    ['Enter', null, false, false],
+  ] as const)('%s in a %s field (keys in fields: %s) stays with the field: %s', (key, type, keysInFields, expected) => {
+    expect(staysInField(key, type, keysInFields)).toBe(expected);
   });
 });

@@ -62,6 +62,22 @@ export interface RowNavigationOptions {
   onOpen(index: number): void;
   /** Brings the line into view (the table knows its rows' places). */
   scrollToLine(index: number): void;
+  /**
+   * Arrows, Enter and Escape act also while a field has the focus (the
+   * search box stays where the user types); Enter in a date field is left to
+   * the navigator, which moves to the next field.
+   */
+  keysInFields?: boolean;
+}
+
+const FIELD_KEYS = new Set(['ArrowDown', 'ArrowUp', 'Enter', 'Escape']);
+
+/** Whether the key belongs to the field that has the focus rather than to the table. */
+export function keyStaysInField(event: KeyboardEvent, keysInFields: boolean): boolean {
+  if (!isTypingTarget(event.target) && !isTypingTarget(document.activeElement)) return false;
+  if (!keysInFields || !FIELD_KEYS.has(event.key)) return true;
+  const field = event.target instanceof HTMLInputElement ? event.target : document.activeElement;
+  return event.key === 'Enter' && field instanceof HTMLInputElement && field.type === 'date';
 }
 
 /**
@@ -75,8 +91,8 @@ export function useReportRowNavigation(options: RowNavigationOptions): void {
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (isTypingTarget(event.target) || isTypingTarget(document.activeElement)) return;
       const now = latest.current;
+      if (keyStaysInField(event, now.keysInFields === true)) return;
       if (event.key === 'Escape') {
         if (!now.fullScreen) return;
         event.preventDefault();

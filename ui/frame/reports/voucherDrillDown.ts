@@ -1,7 +1,7 @@
 // Which entry screen a report line opens, and with which voucher reference.
 
 /** The screens that open for a new entry: they take no voucher reference. */
-const NEW_ENTRY_SCREENS = new Set(['StockJournal', 'Manufacturing', 'PhysicalStock']);
+const NEW_ENTRY_SCREENS = new Set(['Manufacturing']);
 
 export interface DrillDownTarget {
   screen: string;

@@ -217,6 +217,16 @@ export function LedgerFormView({
                 onChange={(event) => setField('credit_limit', event.target.value)}
               />
             </FormField>
+            <FormField label="Credit Period (Days)" note="bills fall due after these days">
+              <input
+                className="input num-input"
+                type="number"
+                min="0"
+                step="1"
+                value={text('credit_days')}
+                onChange={(event) => setField('credit_days', event.target.value)}
+              />
+            </FormField>
             <FormField label="Activate Interest?">
               <select
                 className="input"

@@ -66,6 +66,8 @@ export interface LedgerForm {
   activate_interest: string;
   interest_rate: number | string;
   credit_limit: number | string;
+  /** The credit period in days: due dates and interest count from it. */
+  credit_days: number | string;
   gst_rate: number | string;
   hsn_code: string;
   type_of_supply: string;
@@ -115,6 +117,7 @@ export function newLedgerForm(): LedgerForm {
     activate_interest: 'No',
     interest_rate: '',
     credit_limit: '',
+    credit_days: '',
     gst_rate: '0',
     hsn_code: '',
     type_of_supply: 'Services',
@@ -174,6 +177,7 @@ export function openLedgerRecord(record: Record<string, unknown>, groupNames: re
     'email',
     'interest_rate',
     'credit_limit',
+    'credit_days',
     'msme_type',
     'udyam_no',
     'consignee_name',
@@ -328,6 +332,8 @@ export function ledgerSaveBody(
     is_tcs_applicable: form.is_tcs_applicable ? 1 : 0,
     opening_balance: numberOrZero(form.opening_balance),
     credit_limit: numberOrZero(form.credit_limit),
+    // Sent as typed: the server refuses what is not a whole number of days.
+    credit_days: String(form.credit_days ?? '').trim(),
     interest_rate: numberOrZero(form.interest_rate),
     gst_rate: taxable ? numberOrZero(form.gst_rate) : 0,
     hsn_code: present(form.hsn_code) ? String(form.hsn_code) : '',

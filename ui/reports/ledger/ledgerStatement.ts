@@ -205,8 +205,8 @@ export function statementDrillDown(row: StatementRow): { screen: string; referen
   if (row.opening || !hasVoucher(row.line)) return null;
   const screen = entryScreenFor(row.line);
   if (screen === '') return null;
-  // The stock screens open for a new entry, as from the day book.
-  if (screen === 'StockJournal' || screen === 'Manufacturing' || screen === 'PhysicalStock') return { screen, reference: null };
+  // The manufacturing screen opens for a new entry, as from the day book.
+  if (screen === 'Manufacturing') return { screen, reference: null };
   return { screen, reference: text(row.line.vch_no) };
 }
 
