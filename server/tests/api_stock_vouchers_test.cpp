@@ -349,6 +349,36 @@ TEST_F(StockVouchersApiTest, LockedDatesAndMissingRightsAreRefused) {
   EXPECT_NE(locked["message"].get<std::string>().find("locked"), std::string::npos) << locked.dump();
 }
 
+TEST_F(StockVouchersApiTest, StaffNeedTheRightAndTheStockJournalScreen) {
+  const struct {
+    std::string user;
+    json permissions;
+    bool may_save;
+  } staff[] = {
+      {"meena", {{"canAdd", false}, {"screens", {"StockJournal"}}}, false},
+      {"kiran", {{"canAdd", true}, {"screens", {"Sales"}}}, false},
+      {"tara", {{"canAdd", true}, {"screens", {"StockJournal"}}}, true},
+  };
+  int day = 10;
+  for (const auto& member : staff) {
+    SCOPED_TRACE(member.user);
+    ASSERT_EQ(call("POST", "/api/users",
+                   {{"company_id", 1}, {"username", member.user}, {"password", "pw-1"}, {"role", "Staff"},
+                    {"permissions", member.permissions}})["success"],
+              true);
+    const auto headers = bearer(loginToken(1, member.user, "pw-1"));
+    const std::string date = "2025-06-" + std::to_string(++day);
+    const json bodies[][2] = {
+        {"/api/vouchers/stock-journal", journal(date, json::array({{{"item_name", "Widget"}, {"qty", 1}}}), json::array())},
+        {"/api/vouchers/challan", challan("Delivery Note", "Local Buyer", date, json::array({line("Widget", 1, 1)}))},
+        {"/api/vouchers/physical-stock", count(date, json::array({{{"item_id", widget_}, {"physical_qty", 1}}}))},
+    };
+    for (const auto& [path, body] : bodies) {
+      EXPECT_EQ(call("POST", path.get<std::string>(), body, &headers)["success"], member.may_save) << path;
+    }
+  }
+}
+
 struct BadBody {
   std::string name;
   std::string path;

@@ -13,6 +13,7 @@
 #include "domain/decimal_figure.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
+#include "domain/order_progress.hpp"
 
 namespace {
 
@@ -254,6 +255,56 @@ TEST(SupplyPlace, ExportsAndSezAreInterstate) {
     EXPECT_EQ(supply.place_of_supply, c.place) << label;
     EXPECT_EQ(supply.local, c.local) << label;
   }
+}
+
+// Orders and estimates: the same line arithmetic without discounts, the
+// total rounded to a whole rupee; the screens' tests read the same cases.
+TEST(DocumentTax, OrderTotalsOfTheSharedCases) {
+  std::ifstream file(TAVRELLO_TESTDATA_DIR "/order_totals.json");
+  const auto cases = nlohmann::json::parse(file)["cases"];
+  ASSERT_GE(cases.size(), 4u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c["name"].get<std::string>());
+    std::vector<TaxLineInput> lines;
+    for (const auto& item : c["items"]) {
+      TaxLineInput line;
+      line.qty_micro = figure(item["qty"]);
+      line.rate_micro = figure(item["rate"]);
+      line.gst_rate_micro = figure(item["gst"]);
+      lines.push_back(line);
+    }
+    const auto tax = computeDocumentTax(lines, c["local"].get<bool>());
+    const auto& expect = c["expect"];
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      EXPECT_EQ(tax.lines[at].taxable_paise, expect["items"][at]["taxable"]) << "line " << at;
+      EXPECT_EQ(tax.lines[at].cgst_paise, expect["items"][at]["cgst"]) << "line " << at;
+      EXPECT_EQ(tax.lines[at].sgst_paise, expect["items"][at]["sgst"]) << "line " << at;
+      EXPECT_EQ(tax.lines[at].igst_paise, expect["items"][at]["igst"]) << "line " << at;
+    }
+    EXPECT_EQ(tax.taxable_paise, expect["taxable"]);
+    EXPECT_EQ(tax.exactTotalPaise(), expect["total"]);
+    EXPECT_EQ(tavrello::domain::roundToRupeeHalfUp(tax.exactTotalPaise()), expect["rounded_total"]);
+  }
+}
+
+struct OrderStatusCase {
+  const char* name;
+  std::vector<tavrello::domain::OrderedQuantity> lines;
+  const char* status;
+};
+
+TEST(OrderProgress, StatusFromQuantitiesPerLine) {
+  const std::vector<OrderStatusCase> cases = {
+      {"nothing invoiced", {{10000, 0}, {5000, 0}}, "Pending"},
+      {"part of one line", {{10000, 6000}}, "Partly Invoiced"},
+      {"one line full, another open", {{10000, 10000}, {5000, 0}}, "Partly Invoiced"},
+      {"every line in full", {{10000, 10000}, {5000, 5000}}, "Completed"},
+      {"more than ordered", {{10000, 12000}}, "Completed"},
+      {"no lines", {}, "Pending"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(tavrello::domain::orderStatusOf(c.lines), c.status) << c.name;
+  EXPECT_EQ((tavrello::domain::OrderedQuantity{10000, 12000}.openMilli()), 0);
+  EXPECT_EQ((tavrello::domain::OrderedQuantity{10000, 6000}.openMilli()), 4000);
 }
 
 }  // namespace

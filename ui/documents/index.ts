@@ -3,3 +3,7 @@
 export { InvoicePrint } from './print/InvoicePrint';
 export { sendInvoiceInBackground } from './print/backgroundWhatsApp';
 export { InvoiceEntry } from './invoice/InvoiceEntry';
+export { OrderEntry } from './orders/OrderEntry';
+export { OrderRegister } from './orders/OrderRegister';
+export { EstimateEntry } from './orders/EstimateEntry';
+export { EstimateRegister } from './orders/EstimateRegister';

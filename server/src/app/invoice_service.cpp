@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/edit_rights.hpp"
+#include "app/invoice_sources.hpp"
 #include "app/open_company.hpp"
 #include "app/party_terms.hpp"
 #include "app/returns_at_cost.hpp"
@@ -634,6 +635,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       } else {
         voucher_id = store::postVoucher(db, draft);
       }
+      // The order lines and the quotation it was drawn from.
+      recordInvoiceSources(db, voucher_id, parent, *party_id, *items, textOf(extra, "quotation_no"));
       logVoucherChange(db, session, altering ? "alter" : "create", voucher_id, type->name, vch_no, before,
                        voucherRecord(db, voucher_id));
       return SavedInvoice{vch_no, "VCH-" + std::to_string(voucher_id), voucher_id, altering,

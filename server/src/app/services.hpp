@@ -30,6 +30,7 @@
 #include "app/stock_service.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
+#include "app/trade_document_service.hpp"
 #include "app/user_service.hpp"
 #include "app/voucher_service.hpp"
 #include "app/eway_service.hpp"
@@ -74,6 +75,7 @@ struct Services {
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
+  TradeDocumentService trade_documents;
   StockVoucherService stock_vouchers;
   HubService hubs;
   DashboardService dashboard;
@@ -111,6 +113,7 @@ struct Services {
         stock(databases),
         vouchers(databases),
         invoices(databases, books),
+        trade_documents(databases),
         stock_vouchers(databases, books),
         hubs(databases),
         dashboard(databases),

@@ -6,7 +6,8 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   RouteTable table;
   for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
                 &bookRoutes, &smartRoutes,
-                &voucherRoutes, &accountingVoucherRoutes, &reportRoutes, &outstandingRoutes, &finalAccountsRoutes, &stockRoutes,
+                &voucherRoutes, &accountingVoucherRoutes, &tradeDocumentRoutes, &reportRoutes, &outstandingRoutes,
+                &finalAccountsRoutes, &stockRoutes,
                 &outsideServiceRoutes, &gstRoutes, &adminRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }

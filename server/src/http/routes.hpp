@@ -18,6 +18,7 @@ std::vector<Route> bookRoutes(app::Services& services);
 std::vector<Route> smartRoutes(app::Services& services);
 std::vector<Route> voucherRoutes(app::Services& services);
 std::vector<Route> accountingVoucherRoutes(app::Services& services);
+std::vector<Route> tradeDocumentRoutes(app::Services& services);
 std::vector<Route> reportRoutes(app::Services& services);
 std::vector<Route> outstandingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);

@@ -3,43 +3,11 @@
 #include <string>
 
 #include "http/json_body.hpp"
+#include "http/reference_routes.hpp"
 #include "http/routes.hpp"
 
 namespace tavrello::http {
 namespace {
-
-// Voucher numbers often hold slashes ("INV/007/25-26"). The screens encode
-// them, but the path arrives decoded, so a reference may span several
-// segments: each call is registered for references of 1 to kMaxSegments
-// segments and the handler joins them back.
-constexpr int kMaxSegments = 6;
-
-std::string patternWithSegments(const std::string& prefix, int segments) {
-  std::string pattern = prefix;
-  for (int i = 1; i <= segments; ++i) pattern += "/:s" + std::to_string(i);
-  return pattern;
-}
-
-std::string joinedReference(const RequestContext& request, int segments) {
-  std::string reference;
-  for (int i = 1; i <= segments; ++i) {
-    if (i > 1) reference += '/';
-    reference += request.pathParam("s" + std::to_string(i));
-  }
-  return reference;
-}
-
-// A route per reference length, all sharing one handler.
-template <class Handler>
-void addReferenceRoutes(std::vector<Route>& routes, const std::string& method, const std::string& prefix,
-                        CompanyFrom company, Handler handler) {
-  for (int segments = 1; segments <= kMaxSegments; ++segments) {
-    routes.push_back({method, patternWithSegments(prefix, segments), company, Access::Token, BodyKind::None,
-                      [handler, segments](const RequestContext& request) {
-                        return handler(request, joinedReference(request, segments));
-                      }});
-  }
-}
 
 // The load and print calls of some screens name no company: the token's
 // company is meant. One that names another company is refused rather than

@@ -291,7 +291,10 @@ std::vector<std::string> voucherNumbers(Database& db, std::int64_t voucher_type_
                                         const std::string& to) {
   std::vector<std::string> numbers;
   auto& query = db.cached(
-      "SELECT vch_no FROM vouchers WHERE voucher_type_id = ?1 AND (?2 = '' OR date >= ?2) AND (?3 = '' OR date <= ?3)");
+      "SELECT vch_no FROM vouchers WHERE voucher_type_id = ?1 AND (?2 = '' OR date >= ?2) AND (?3 = '' OR date <= ?3) "
+      // Orders and estimates are numbered in their type's series too.
+      "UNION ALL SELECT doc_no FROM trade_documents "
+      "WHERE voucher_type_id = ?1 AND (?2 = '' OR date >= ?2) AND (?3 = '' OR date <= ?3)");
   query.bindAll(voucher_type_id, from, to);
   while (query.step()) numbers.push_back(query.columnText(0));
   query.reset();
@@ -304,6 +307,8 @@ std::optional<std::string> ledgerUse(Database& db, std::int64_t ledger_id) {
        "This ledger has vouchers posted to it; delete or alter those vouchers first."},
       {"price_lists", "SELECT 1 FROM price_lists WHERE ledger_id = ?1 LIMIT 1",
        "This ledger is used in a price list."},
+      {"trade_documents", "SELECT 1 FROM trade_documents WHERE party_ledger_id = ?1 LIMIT 1",
+       "This ledger has orders or quotations; delete those first."},
   };
   return firstUse(db, checks, ledger_id);
 }
@@ -317,6 +322,8 @@ std::optional<std::string> itemUse(Database& db, std::int64_t item_id) {
       {"boms", "SELECT 1 FROM boms WHERE item_id = ?1 LIMIT 1", "This item has a bill of materials."},
       {"price_list_rates", "SELECT 1 FROM price_list_rates WHERE item_id = ?1 LIMIT 1",
        "This item is used in a price list."},
+      {"trade_document_lines", "SELECT 1 FROM trade_document_lines WHERE item_id = ?1 LIMIT 1",
+       "This item is used in orders or quotations; delete or alter those first."},
   };
   return firstUse(db, checks, item_id);
 }
@@ -325,6 +332,8 @@ std::optional<std::string> voucherTypeUse(Database& db, std::int64_t voucher_typ
   static const std::vector<UseCheck> checks = {
       {"vouchers", "SELECT 1 FROM vouchers WHERE voucher_type_id = ?1 LIMIT 1",
        "Vouchers of this type exist; it cannot be deleted."},
+      {"trade_documents", "SELECT 1 FROM trade_documents WHERE voucher_type_id = ?1 LIMIT 1",
+       "Orders or quotations of this type exist; it cannot be deleted."},
   };
   return firstUse(db, checks, voucher_type_id);
 }

@@ -251,6 +251,74 @@ const std::vector<Migration>& companyMigrations() {
            "WHERE COALESCE(json_extract(extra, '$.entry_mode'), '') <> 'accounting')",
        }},
       {6,
+       "trade_documents",
+       {
+           // Orders, quotations and proforma invoices: commitments and
+           // offers that post nothing, numbered in their voucher type's
+           // series like vouchers. `source_document_id` is the quotation an
+           // order was made from.
+           "CREATE TABLE trade_documents ("
+           "  document_id        INTEGER PRIMARY KEY,"
+           "  kind               TEXT NOT NULL CHECK (kind IN ('order', 'estimate')),"
+           "  voucher_type_id    INTEGER NOT NULL REFERENCES voucher_types (voucher_type_id),"
+           "  doc_no             TEXT NOT NULL,"
+           "  date               TEXT NOT NULL,"
+           "  party_ledger_id    INTEGER NOT NULL REFERENCES ledgers (ledger_id),"
+           "  taxable_paise      INTEGER NOT NULL DEFAULT 0,"
+           "  cgst_paise         INTEGER NOT NULL DEFAULT 0,"
+           "  sgst_paise         INTEGER NOT NULL DEFAULT 0,"
+           "  igst_paise         INTEGER NOT NULL DEFAULT 0,"
+           "  total_paise        INTEGER NOT NULL DEFAULT 0,"
+           "  place_of_supply    TEXT NOT NULL DEFAULT '',"
+           "  narration          TEXT NOT NULL DEFAULT '',"
+           "  source_document_id INTEGER REFERENCES trade_documents (document_id),"
+           "  extra              TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra)),"
+           "  created_by         TEXT NOT NULL DEFAULT '',"
+           "  created_at         TEXT NOT NULL DEFAULT '',"
+           "  updated_at         TEXT NOT NULL DEFAULT ''"
+           ")",
+           "CREATE INDEX trade_documents_by_type ON trade_documents (voucher_type_id, date, doc_no)",
+           "CREATE INDEX trade_documents_by_party ON trade_documents (party_ledger_id, date)",
+           "CREATE INDEX trade_documents_by_source ON trade_documents (source_document_id)",
+           // Scales as in voucher_lines; the figures as typed ride in extra.
+           "CREATE TABLE trade_document_lines ("
+           "  line_id         INTEGER PRIMARY KEY,"
+           "  document_id     INTEGER NOT NULL REFERENCES trade_documents (document_id) ON DELETE CASCADE,"
+           "  line_no         INTEGER NOT NULL,"
+           "  item_id         INTEGER NOT NULL REFERENCES items (item_id),"
+           "  name            TEXT NOT NULL,"
+           "  size            TEXT NOT NULL DEFAULT '',"
+           "  unit            TEXT NOT NULL DEFAULT '',"
+           "  qty_milli       INTEGER NOT NULL,"
+           "  rate_centipaise INTEGER NOT NULL DEFAULT 0,"
+           "  gst_rate_centi  INTEGER NOT NULL DEFAULT 0,"
+           "  taxable_paise   INTEGER NOT NULL DEFAULT 0,"
+           "  cgst_paise      INTEGER NOT NULL DEFAULT 0,"
+           "  sgst_paise      INTEGER NOT NULL DEFAULT 0,"
+           "  igst_paise      INTEGER NOT NULL DEFAULT 0,"
+           "  extra           TEXT NOT NULL DEFAULT '{}' CHECK (json_valid(extra))"
+           ")",
+           "CREATE INDEX trade_document_lines_by_document ON trade_document_lines (document_id, line_no)",
+           "CREATE INDEX trade_document_lines_by_item ON trade_document_lines (item_id)",
+           // Which order line an invoice line fulfils, with the quantity it
+           // invoices. Goes with the invoice (deleting it reopens the
+           // quantity); an order line that has any cannot be removed.
+           "CREATE TABLE order_fulfilments ("
+           "  voucher_id    INTEGER NOT NULL REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  line_no       INTEGER NOT NULL,"
+           "  order_line_id INTEGER NOT NULL REFERENCES trade_document_lines (line_id),"
+           "  qty_milli     INTEGER NOT NULL,"
+           "  PRIMARY KEY (voucher_id, line_no)"
+           ") WITHOUT ROWID",
+           "CREATE INDEX order_fulfilments_by_line ON order_fulfilments (order_line_id)",
+           // The quotation an invoice was made from.
+           "CREATE TABLE invoice_quotations ("
+           "  voucher_id   INTEGER PRIMARY KEY REFERENCES vouchers (voucher_id) ON DELETE CASCADE,"
+           "  quotation_id INTEGER NOT NULL REFERENCES trade_documents (document_id)"
+           ")",
+           "CREATE INDEX invoice_quotations_by_quotation ON invoice_quotations (quotation_id)",
+       }},
+      {7,
        "stock_cost_pool",
        {
            // Whether a movement enters its item's weighted average cost pool:

@@ -48,7 +48,7 @@ import {
 } from './lines';
 import { textOf } from './numbers';
 import { dispatchFromOrder, linesFromOrderItems, orderTypeFor } from './orders';
-import { PendingOrderDialog, type PendingOrder } from './PendingOrderDialog';
+import { openQuotationsOf, PendingOrderDialog, type OpenQuotation, type PendingOrder } from './PendingOrderDialog';
 import { AUTO_EWAY_MISSING, checkBeforeSave } from './saveChecks';
 import { arrowHighlight, enterChoice, SuggestionList } from './SuggestionList';
 import { CLOSE_DELAY_MS } from './ItemGrid';
@@ -162,7 +162,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   const [listening, setListening] = useState(false);
   const [modeMenuOpen, setModeMenuOpen] = useState(false);
   const [dispatchOpen, setDispatchOpen] = useState(false);
-  const [orderDialog, setOrderDialog] = useState<{ loading: boolean; orders: PendingOrder[] } | null>(null);
+  const [orderDialog, setOrderDialog] = useState<{ loading: boolean; orders: PendingOrder[]; quotations: OpenQuotation[] } | null>(null);
+  const [quotationRef, setQuotationRef] = useState('');
   const [overlay, setOverlay] = useState<CreationKind | null>(null);
 
   const rootRef = useRef<HTMLElement>(null);
@@ -321,6 +322,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     resetLines();
     setDispatch(emptyDispatchDetails());
     setOrderRef('');
+    setQuotationRef('');
     setEwayMode('None');
     setManualEwb({ no: '', date: '' });
     setIrn('');
@@ -500,13 +502,38 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       browser.alert('⚠️ Please select a Party A/c Name first!');
       return;
     }
-    setOrderDialog({ loading: true, orders: [] });
+    setOrderDialog({ loading: true, orders: [], quotations: [] });
     try {
       const answer = await calls.loadPendingOrders(orderType, party.ledger_id);
-      setOrderDialog((dialog) => dialog && { loading: false, orders: calls.recordsOf<PendingOrder>(answer) ?? [] });
+      // A sale may also be made straight from the party's open quotations.
+      const quotations =
+        typeName === 'Sales'
+          ? openQuotationsOf(calls.recordsOf(await calls.loadEstimates(calls.activeCompanyId())) ?? [], party.ledger_id)
+          : [];
+      setOrderDialog((dialog) => dialog && { loading: false, orders: calls.recordsOf<PendingOrder>(answer) ?? [], quotations });
     } catch (error) {
       console.error('Pending orders could not be loaded:', error);
-      setOrderDialog((dialog) => dialog && { loading: false, orders: [] });
+      setOrderDialog((dialog) => dialog && { loading: false, orders: [], quotations: [] });
+    }
+  };
+
+  const loadFromQuotation = async (quotation: OpenQuotation) => {
+    try {
+      const answer = await calls.loadQuotation(quotation.estimate_no);
+      const record = (answer.data && typeof answer.data === 'object' ? answer.data : null) as Record<string, unknown> | null;
+      if (answer.success !== true || !record) {
+        browser.alert('❌ Order Document Not Found!');
+        return;
+      }
+      setQuotationRef(quotation.estimate_no);
+      setOrderRef('');
+      setItemLines(linesFromOrderItems(calls.listFromMaybeJson(record.items)));
+      setNarration(`Tracking No: ${quotation.estimate_no}`);
+      setOrderDialog(null);
+      browser.alert(`✅ Loaded from Quotation ${quotation.estimate_no}!`);
+    } catch (error) {
+      console.error(error);
+      browser.alert(SERVER_ERROR);
     }
   };
 
@@ -519,6 +546,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       }
       const invoice = (answer.invoice && typeof answer.invoice === 'object' ? answer.invoice : {}) as Record<string, unknown>;
       setOrderRef(order.order_no);
+      setQuotationRef('');
       setItemLines(linesFromOrderItems(calls.listFromMaybeJson(answer.items)));
       setNarration(`Tracking No: ${order.order_no}`);
       setDispatch((current) => dispatchFromOrder(current, order.order_no, invoice));
@@ -661,6 +689,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         eway: { mode: ewayMode, generatedNo, manualNo: manualEwb.no, manualDate: manualEwb.date },
         narration,
         orderReference: orderRef,
+        quotationReference: quotationRef,
         editVchNo: isUpdating ? reference : null,
       });
       let answer: calls.SaveAnswer;
@@ -806,7 +835,7 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
           )}
         </h1>
         <div className="inv-order-ref">
-          <span className="muted">Against Order:</span> <strong>{orderRef || 'None'}</strong>
+          <span className="muted">Against Order:</span> <strong>{orderRef || quotationRef || 'None'}</strong>
           <button className="btn btn-secondary btn-small" type="button" tabIndex={-1} onClick={() => void browseOrders()}>
             🔍 Browse
           </button>
@@ -1087,7 +1116,14 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         />
       )}
       {orderDialog && (
-        <PendingOrderDialog loading={orderDialog.loading} orders={orderDialog.orders} onChoose={(order) => void loadFromOrder(order)} onClose={() => setOrderDialog(null)} />
+        <PendingOrderDialog
+          loading={orderDialog.loading}
+          orders={orderDialog.orders}
+          quotations={orderDialog.quotations}
+          onChoose={(order) => void loadFromOrder(order)}
+          onChooseQuotation={(quotation) => void loadFromQuotation(quotation)}
+          onClose={() => setOrderDialog(null)}
+        />
       )}
       {opening && (
         <div className="inv-opening" role="status">

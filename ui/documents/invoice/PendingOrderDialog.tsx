@@ -9,16 +9,35 @@ export interface PendingOrder {
   [field: string]: unknown;
 }
 
-/** The party's open orders; choosing one fills the invoice from it. */
+export interface OpenQuotation {
+  estimate_no: string;
+  estimate_date?: string;
+  total_amount?: number | string;
+  [field: string]: unknown;
+}
+
+/** The party's quotations not yet turned into an order or invoice. */
+export function openQuotationsOf(estimates: readonly Record<string, unknown>[], ledgerId: unknown): OpenQuotation[] {
+  return estimates.filter(
+    (record): record is OpenQuotation =>
+      record.estimate_type === 'Quotation' && String(record.ledger_id) === String(ledgerId) && record.status !== 'Converted',
+  );
+}
+
+/** The party's open orders (and, for a sale, open quotations); choosing one fills the invoice from it. */
 export function PendingOrderDialog({
   loading,
   orders,
+  quotations = [],
   onChoose,
+  onChooseQuotation,
   onClose,
 }: {
   loading: boolean;
   orders: readonly PendingOrder[];
+  quotations?: readonly OpenQuotation[];
   onChoose(order: PendingOrder): void;
+  onChooseQuotation?(quotation: OpenQuotation): void;
   onClose(): void;
 }) {
   return (
@@ -47,6 +66,29 @@ export function PendingOrderDialog({
             ))}
           </tbody>
         </table>
+      )}
+      {!loading && quotations.length > 0 && (
+        <>
+          <h3 className="modal-subtitle">Open Quotations</h3>
+          <table className="data-table">
+            <thead>
+              <tr>
+                <th>Date</th>
+                <th>Quote No.</th>
+                <th className="num">Amount (₹)</th>
+              </tr>
+            </thead>
+            <tbody>
+              {quotations.map((quotation) => (
+                <tr key={quotation.estimate_no} className="inv-quotation-row" onClick={() => onChooseQuotation?.(quotation)}>
+                  <td>{formatDate(quotation.estimate_date)}</td>
+                  <td>{quotation.estimate_no}</td>
+                  <td className="num">{rupees(quotation.total_amount)}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </>
       )}
     </Modal>
   );

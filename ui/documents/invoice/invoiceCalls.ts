@@ -52,6 +52,11 @@ export const parseDictation = (text: string, apiKey: string) =>
 export const loadPendingOrders = (orderType: string, ledgerId: unknown) =>
   getJson(`/api/orders/pending/${encodeURIComponent(orderType)}/${encodeURIComponent(String(ledgerId))}`);
 
+export const loadEstimates = (companyId: number) => getJson(`/api/estimates/all/${companyId}`);
+
+export const loadQuotation = (quotationNo: string) =>
+  getJson(`/api/estimates/single/${encodeURIComponent(quotationNo)}?type=Quotation`);
+
 export const loadOrder = (orderNo: string, orderType: string) =>
   getJson(`/api/orders/print/${encodeURIComponent(orderNo)}?type=${encodeURIComponent(orderType)}`);
 

@@ -63,6 +63,8 @@ export interface SavedInvoiceInput {
   eway: { mode: EwayBillMode; generatedNo: string; manualNo: string; manualDate: string };
   narration: string;
   orderReference: string;
+  /** The quotation the invoice was made from; empty for none. */
+  quotationReference?: string;
   /** The reference being altered; null for a new invoice and for a copy. */
   editVchNo: string | null;
 }
@@ -98,6 +100,7 @@ export interface SavedInvoice {
   narration: string;
   ref_no: string;
   edit_vch_no: string | null;
+  quotation_no?: string;
 }
 
 export function savedInvoiceRecord(input: SavedInvoiceInput): SavedInvoice {
@@ -135,6 +138,7 @@ export function savedInvoiceRecord(input: SavedInvoiceInput): SavedInvoice {
     narration: input.narration,
     ref_no: input.orderReference || '',
     edit_vch_no: input.editVchNo,
+    ...(input.quotationReference ? { quotation_no: input.quotationReference } : {}),
   };
 }
 

@@ -21,6 +21,8 @@ export interface ItemLine {
   discount: Figure;
   taxRate: number;
   amount: number;
+  /** The order line this line fulfils, when it was drawn from an order. */
+  order_line_id?: number;
 }
 
 export interface LedgerLine {
@@ -184,6 +186,7 @@ export interface SavedItem {
   total: number;
   discount_percent?: number;
   is_rcm?: 0 | 1;
+  order_line_id?: number;
 }
 
 /** A figure as the number the arithmetic read (six decimals), so the server reads the same. */
@@ -202,6 +205,7 @@ export function savedItemsFromLines(itemLines: readonly ItemLine[], ledgerLines:
     tax_percent: figureNumber(line.taxRate),
     total: line.amount,
     discount_percent: figureNumber(line.discount),
+    ...(line.order_line_id ? { order_line_id: line.order_line_id } : {}),
   }));
   const ledgers: SavedItem[] = ledgerLines
     .filter((line) => isCountedLedgerLine(line) && paiseOf(line.amount) !== 0n)
@@ -286,6 +290,7 @@ export function linesFromSavedItems(savedItems: readonly unknown[], currentMode:
       discount: numberOf(firstPresent(saved, ['discount', 'discount_percent'])),
       taxRate,
       amount: value,
+      ...(numberOf(saved.order_line_id) > 0 ? { order_line_id: numberOf(saved.order_line_id) } : {}),
     });
   }
   const mode: EntryMode = itemLines.length > 0 ? 'Item' : ledgerLines.length > 0 ? 'Accounting' : currentMode;

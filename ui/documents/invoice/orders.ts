@@ -8,11 +8,19 @@ export function orderTypeFor(voucherTypeName: string): string {
   return voucherTypeName === 'Sales' ? 'Sales Order' : 'Purchase Order';
 }
 
+/**
+ * The invoice lines of an order's (or quotation's) items. An order's line
+ * carries its open quantity and its id: the invoice takes what is still
+ * open, names the order line it fulfils, and leaves out lines invoiced in
+ * full.
+ */
 export function linesFromOrderItems(items: readonly Record<string, unknown>[]): ItemLine[] {
-  const lines = items.map((item) => {
-    const qty = numberOf(item.qty);
+  const open = items.filter((item) => item.open_qty === undefined || numberOf(item.open_qty) > 0);
+  const lines = open.map((item) => {
+    const qty = item.open_qty === undefined ? numberOf(item.qty) : numberOf(item.open_qty);
     const rate = numberOf(item.rate);
     const taxRate = numberOf(item.taxRate ?? item.tax_percent ?? 0);
+    const orderLine = numberOf(item.order_line_id);
     return {
       ...blankItemLine(),
       name: textOf(item.item_name),
@@ -21,7 +29,8 @@ export function linesFromOrderItems(items: readonly Record<string, unknown>[]): 
       qty,
       rate,
       taxRate,
-      amount: isNonZeroNumber(item.total) ? Number(item.total) : qty * rate,
+      amount: isNonZeroNumber(item.total) && item.open_qty === undefined ? Number(item.total) : qty * rate,
+      ...(orderLine > 0 ? { order_line_id: orderLine } : {}),
     };
   });
   return [...lines, blankItemLine()];

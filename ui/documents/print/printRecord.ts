@@ -77,6 +77,9 @@ export function layoutFor(printData: PrintData | null | undefined): PrintLayout 
 export function invoiceTitle(invoice: PrintRecordFields): string {
   const estimate = firstPresent(invoice, 'estimate_type');
   if (estimate === 'Quotation' || estimate === 'Proforma Invoice') return estimate;
+  // An order is no tax invoice, though a sales order's type names sales.
+  const order = firstPresent(invoice, 'order_type');
+  if (order === 'Sales Order' || order === 'Purchase Order') return order;
   const type = documentType(invoice);
   if (type.toLowerCase().includes('sales')) return 'Tax Invoice';
   return `${type} Voucher`.trim();

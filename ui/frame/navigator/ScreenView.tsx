@@ -4,7 +4,7 @@ import { Settings } from '../../admin/settings/Settings';
 import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
-import { InvoiceEntry, InvoicePrint } from '../../documents';
+import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
 import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
@@ -44,6 +44,10 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   StockSummary,
   InvoicePrint,
   InvoiceEntry,
+  OrderEntry,
+  OrderRegister,
+  EstimateEntry,
+  EstimateRegister,
   AccountingVoucher: AccountingVoucherEntry,
   StockJournal,
   PhysicalStock,

@@ -81,6 +81,19 @@ const ALT_CHARACTERS: Readonly<Record<string, string>> = {
   f6: 'RejectionOut',
 };
 
+// Keys a screen keeps for itself while it is shown: the order register's
+// tabs are tagged Alt+S and Alt+P, and there the tags win over the global
+// Alt+S (item-wise sales) and Alt+P (proforma invoice).
+const SCREENS_OWN_ALT_KEYS: Readonly<Record<string, readonly string[]>> = {
+  OrderRegister: ['KeyS', 'KeyP'],
+};
+
+function isScreensOwnAltKey(key: KeyPress, screen: string): boolean {
+  const codes = SCREENS_OWN_ALT_KEYS[screen];
+  if (!codes) return false;
+  return codes.includes(key.code) || codes.includes(`Key${key.key.toUpperCase()}`);
+}
+
 const onlyAlt = (key: KeyPress) => key.altKey && !key.ctrlKey && !key.shiftKey;
 const onlyCtrl = (key: KeyPress) => key.ctrlKey && !key.altKey && !key.shiftKey;
 
@@ -106,6 +119,7 @@ export function resolveNavigatorKey(key: KeyPress, context: KeyContext): KeyActi
   }
 
   if (onlyAlt(key)) {
+    if (isScreensOwnAltKey(key, context.currentScreen)) return null;
     const byCode = ALT_CODES[key.code];
     if (byCode) return { kind: 'open', screen: byCode, stop: true };
     const byCharacter = ALT_CHARACTERS[key.key.toLowerCase()];

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tavrello::domain {
+
+// How far an order has been invoiced, judged per line by quantity (never
+// by a flag someone sets): "Pending" while nothing is invoiced,
+// "Completed" when every line is invoiced in full (or beyond), else
+// "Partly Invoiced". An order without lines has nothing to invoice and
+// stays "Pending".
+struct OrderedQuantity {
+  std::int64_t ordered_milli = 0;
+  std::int64_t invoiced_milli = 0;
+
+  std::int64_t openMilli() const { return ordered_milli > invoiced_milli ? ordered_milli - invoiced_milli : 0; }
+};
+
+std::string orderStatusOf(std::span<const OrderedQuantity> lines);
+
+}  // namespace tavrello::domain
