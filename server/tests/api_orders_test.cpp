@@ -309,5 +309,48 @@ TEST_F(OrdersApiTest, TotalsOfTheSharedCasesAreSavedToThePaisa) {
   }
 }
 
+// Staff rights as for vouchers: the add, edit and delete rights, and a screen
+// that offers the document (its own, or the sales or purchase grant).
+TEST_F(OrdersApiTest, StaffNeedTheRightAndAScreenThatOffersTheDocument) {
+  const struct {
+    const char* user;
+    bool can_add;
+    const char* screen;
+    const char* type;
+    bool allowed;
+  } cases[] = {
+      {"seller", true, "Sales", "Sales Order", true},
+      {"orderer", true, "SalesOrder", "Sales Order", true},
+      {"buyer", true, "Purchase", "Purchase Order", true},
+      {"buyer2", true, "Sales", "Purchase Order", false},
+      {"viewer", false, "Sales", "Sales Order", false},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const auto made = call("POST", "/api/users",
+                           {{"company_id", 1}, {"username", c.user}, {"password", "secret-2"}, {"role", "Staff"},
+                            {"permissions", {{"canAdd", c.can_add}, {"canEdit", true}, {"screens", {c.screen}}}}});
+    ASSERT_EQ(made["success"], true) << made.dump();
+    const auto staff = bearer(loginToken(1, c.user, "secret-2"));
+    const auto answer = call("POST", "/api/orders",
+                             order("ST/" + std::to_string(++number), json::array({line(item_, 1, 100, 18)}),
+                                   {{"order_type", c.type}}),
+                             &staff);
+    EXPECT_EQ(answer["success"], c.allowed) << c.user << ": " << answer.dump();
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM trade_documents"), 3);
+}
+
+TEST_F(OrdersApiTest, MastersAnOrderNamesAreNotDeleted) {
+  ASSERT_EQ(call("POST", "/api/orders", order("SO/300", json::array({line(item_, 1, 100, 18)})))["success"], true);
+  const auto item = call("DELETE", "/api/items/" + std::to_string(item_) + "?company_id=1");
+  EXPECT_EQ(item["success"], false) << item.dump();
+  EXPECT_NE(item["message"].get<std::string>().find("orders or quotations"), std::string::npos) << item.dump();
+  const auto party = call("DELETE", "/api/ledgers/" + std::to_string(buyer_) + "?company_id=1");
+  EXPECT_EQ(party["success"], false) << party.dump();
+  EXPECT_NE(party["message"].get<std::string>().find("orders or quotations"), std::string::npos) << party.dump();
+  EXPECT_EQ(printOf("SO/300")["items"][0]["item_name"], "Widget");
+}
+
 }  // namespace
 }  // namespace api_test

@@ -1,5 +1,6 @@
 #include "app/outstanding_service.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <vector>
@@ -20,12 +21,7 @@ using nlohmann::json;
 
 json rupees(std::int64_t paise) { return domain::toJsonRupees({paise}); }
 
-struct VoucherOf {
-  std::string vch_type;
-  std::string vch_no;
-  std::string kind;
-  std::string entry_mode;
-};
+using VoucherOf = store::VoucherHeading;
 
 // A party as the report reads it: receivable (sundry debtors) or payable,
 // and the direction that makes what is to be collected or paid positive.
@@ -133,11 +129,13 @@ json OutstandingService::report(std::int64_t company_id, const std::string& from
     const auto posted = store::postedByLedger(db, scope, {"", to});
 
     std::unordered_map<std::int64_t, std::vector<domain::BillEntry>> entries;
-    std::unordered_map<std::int64_t, VoucherOf> vouchers;
-    for (auto& row : store::billEntriesAsOn(db, scope, to)) {
-      vouchers.try_emplace(*row.entry.voucher_id, VoucherOf{row.vch_type, row.vch_no, row.kind, row.entry_mode});
-      entries[row.ledger_id].push_back(std::move(row.entry));
+    for (auto& row : store::billEntriesAsOn(db, scope, to)) entries[row.ledger_id].push_back(std::move(row.entry));
+    // Date order, entry order within a day: the order the pending bills are read in.
+    for (auto& [ledger_id, list] : entries) {
+      std::stable_sort(list.begin(), list.end(),
+                       [](const domain::BillEntry& a, const domain::BillEntry& b) { return a.date < b.date; });
     }
+    std::unordered_map<std::int64_t, VoucherOf> vouchers;  // headings of the vouchers of open bills
 
     for (const auto& ledger : classes.ledgers()) {
       if (!classes.debtorOrCreditor(ledger.id)) continue;
@@ -154,6 +152,10 @@ json OutstandingService::report(std::int64_t company_id, const std::string& from
       const auto bills = from_references
                              ? domain::billsFromReferences(domain::pendingBills(references), party.balance_paise)
                              : rebuiltBills(db, party, scope, to, vouchers);
+      for (const auto& bill : bills) {
+        if (!bill.voucher_id || vouchers.contains(*bill.voucher_id)) continue;
+        if (auto heading = store::voucherHeading(db, *bill.voucher_id)) vouchers.emplace(*bill.voucher_id, *heading);
+      }
       parties.push_back(partyJson(party, bills, from_references, vouchers, to));
     }
   });

@@ -41,12 +41,10 @@ Statement& boundLedgerQuery(Database& db, const std::string& sql, std::int64_t l
 
 std::vector<PartyBillEntry> billEntriesAsOn(Database& db, const HubScope& scope, const std::string& to) {
   auto& query = db.cached(
-      "SELECT r.ledger_id, r.ref_type, r.ref_no, r.date, r.due_date, r.amount_paise, r.voucher_id, t.name, v.vch_no, "
-      "t.parent_type, COALESCE(json_extract(v.extra, '$.entry_mode'), '') "
+      "SELECT r.ledger_id, r.ref_type, r.ref_no, r.date, r.due_date, r.amount_paise, r.voucher_id "
       "FROM bill_refs r JOIN vouchers v ON v.voucher_id = r.voucher_id "
-      "JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
       "WHERE v.status = 'normal' AND v.date <= ?2" +
-      hubCondition(scope) + " ORDER BY r.ledger_id, r.date, r.bill_ref_id");
+      hubCondition(scope) + " ORDER BY r.bill_ref_id");
   query.bind(2, upperBound(to));
   if (scope.hub_id) query.bind(3, *scope.hub_id);
   std::vector<PartyBillEntry> entries;
@@ -59,14 +57,22 @@ std::vector<PartyBillEntry> billEntriesAsOn(Database& db, const HubScope& scope,
     row.entry.due_date = query.columnText(4);
     row.entry.amount_paise = query.columnInt64(5);
     row.entry.voucher_id = query.columnInt64(6);
-    row.vch_type = query.columnText(7);
-    row.vch_no = query.columnText(8);
-    row.kind = query.columnText(9);
-    row.entry_mode = query.columnText(10);
     entries.push_back(std::move(row));
   }
   query.reset();
   return entries;
+}
+
+std::optional<VoucherHeading> voucherHeading(Database& db, std::int64_t voucher_id) {
+  auto& query = db.cached(
+      "SELECT t.name, v.vch_no, t.parent_type, COALESCE(json_extract(v.extra, '$.entry_mode'), '') "
+      "FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id WHERE v.voucher_id = ?1");
+  query.bindAll(voucher_id);
+  std::optional<VoucherHeading> heading;
+  if (query.step()) heading = VoucherHeading{query.columnText(0), query.columnText(1), query.columnText(2),
+                                             query.columnText(3)};
+  query.reset();
+  return heading;
 }
 
 void ledgerVouchersNewestFirst(Database& db, std::int64_t ledger_id, const HubScope& scope, const std::string& to,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,19 +14,26 @@
 
 namespace tavrello::store {
 
-// A bill reference of a party with the voucher that carries it.
+// A bill reference of a party.
 struct PartyBillEntry {
   std::int64_t ledger_id = 0;
   domain::BillEntry entry;
-  std::string vch_type;  // the voucher type's name
+};
+
+// Every bill reference of normal vouchers dated up to `to` (empty: no end)
+// in the scope, in entry order (sorting is left to the caller: the scan
+// reads the table in its own order, which a million references make worth
+// keeping cheap).
+std::vector<PartyBillEntry> billEntriesAsOn(Database& db, const HubScope& scope, const std::string& to);
+
+// What a report shows of a voucher beside its bill.
+struct VoucherHeading {
+  std::string vch_type;    // the voucher type's name
   std::string vch_no;
   std::string kind;        // the type's parent type
   std::string entry_mode;  // "accounting" for the accounting voucher entry's
 };
-
-// Every bill reference of normal vouchers dated up to `to` (empty: no end)
-// in the scope, by ledger, then date and entry order.
-std::vector<PartyBillEntry> billEntriesAsOn(Database& db, const HubScope& scope, const std::string& to);
+std::optional<VoucherHeading> voucherHeading(Database& db, std::int64_t voucher_id);
 
 // A voucher's net amount to one ledger.
 struct LedgerVoucherLine {

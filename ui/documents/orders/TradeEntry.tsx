@@ -116,6 +116,12 @@ export function TradeEntry({ config, props }: { config: TradeEntryConfig; props:
 
   // ---- opening ----------------------------------------------------------------
   useEffect(() => {
+    // Another document type or reference on the same module starts a fresh form.
+    setPartyRef('');
+    setLines([blankTradeLine()]);
+    setAgainst('');
+    setNumber('');
+    setCurrentType({ name: documentType });
     calls
       .loadLedgers()
       .then((answer) => {
