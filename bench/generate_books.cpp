@@ -12,7 +12,10 @@
 // contras. Parties have credit periods of 15, 30 or 45 days (every third
 // customer is charged 18 % interest on overdue bills); receipts and
 // payments settle the party's oldest open bills first (Agst Ref) and leave
-// the rest on account. Prints the time taken.
+// the rest on account. Stock sits at two hubs: the main store, and a
+// sub-godown where every other purchase is received; one voucher in a
+// hundred is a stock journal moving goods between them (out of the cost
+// pool, like the stock journal's moves between hubs). Prints the time taken.
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +30,7 @@
 #include "domain/calendar.hpp"
 #include "store/books_store.hpp"
 #include "store/company_database.hpp"
+#include "store/hubs_store.hpp"
 #include "store/masters_store.hpp"
 
 using namespace tavrello;
@@ -44,8 +48,9 @@ struct Chart {
   std::vector<std::int64_t> debtors, creditors, items;
   std::vector<std::int64_t> item_cost_paise;
   std::int64_t sales_type = 0, purchase_type = 0, receipt_type = 0, payment_type = 0, journal_type = 0,
-               credit_note_type = 0, contra_type = 0;
+               credit_note_type = 0, contra_type = 0, stock_journal_type = 0;
   std::int64_t hub = 0;
+  std::int64_t godown = 0;
 };
 
 std::int64_t must(std::optional<std::int64_t> id, const char* what) {
@@ -110,13 +115,17 @@ Chart makeChart(store::Database& db, std::mt19937_64& rng) {
   }
   const auto item_group = store::findItemGroupByName(db, "Primary");
   chart.hub = must(store::defaultHubId(db), "a default hub");
+  store::HubRow godown;
+  godown.name = "Sub Godown";
+  godown.hub_type = "Sub-Godown";
+  chart.godown = store::insertHub(db, godown);
   for (int n = 0; n < kItems; ++n) {
     store::ItemRow item;
     item.name = "Item " + std::to_string(n);
     item.group_id = must(item_group ? std::optional(item_group->id) : std::nullopt, "item group Primary");
     const auto id = store::insertItem(db, item);
     const std::int64_t cost = 20'00 + static_cast<std::int64_t>(rng() % 2'000'00);  // 20 to 2,020 rupees a unit
-    store::writeOpeningStock(db, {id, chart.hub, "", 500'000, 500 * cost}, "2024-04-01");
+    store::writeOpeningStock(db, {id, chart.hub, "", 500'000, 500 * cost, std::nullopt}, "2024-04-01");
     chart.items.push_back(id);
     chart.item_cost_paise.push_back(cost);
   }
@@ -127,6 +136,7 @@ Chart makeChart(store::Database& db, std::mt19937_64& rng) {
   chart.journal_type = typeId(db, "Journal");
   chart.credit_note_type = typeId(db, "Credit Note");
   chart.contra_type = typeId(db, "Contra");
+  chart.stock_journal_type = typeId(db, "Stock Journal");
   return chart;
 }
 
@@ -174,8 +184,10 @@ class Generator {
       journal(voucher, n);
     } else if (kind < 98) {
       creditNote(voucher, n);
-    } else {
+    } else if (kind < 99) {
       contra(voucher, n);
+    } else {
+      transfer(voucher, n);
     }
     return voucher;
   }
@@ -190,6 +202,8 @@ class Generator {
 
   void trade(store::VoucherDraft& voucher, bool sale, std::int64_t n) {
     voucher.voucher_type_id = sale ? chart_.sales_type : chart_.purchase_type;
+    const std::int64_t hub = !sale && n % 2 == 1 ? chart_.godown : chart_.hub;
+    voucher.hub_id = hub;
     voucher.vch_no = (sale ? "S/" : "P/") + std::to_string(n + 1);
     const bool cash_sale = sale && rng_() % 5 == 0;
     const std::int64_t party = cash_sale ? chart_.cash : sale ? debtor() : pick(chart_.creditors);
@@ -219,7 +233,7 @@ class Generator {
       line.sgst_paise = half_tax;
       voucher.lines.push_back(line);
       voucher.movements.push_back(
-          {chart_.items[index], chart_.hub, "", sale ? -qty : qty, sale ? -(cost * qty / 1000) : taxable});
+          {chart_.items[index], hub, "", sale ? -qty : qty, sale ? -(cost * qty / 1000) : taxable, std::nullopt});
       taxable_total += taxable;
       tax_total += 2 * half_tax;
     }
@@ -288,7 +302,20 @@ class Generator {
     voucher.total_paise = taxable + 2 * half_tax;
     voucher.postings = {{chart_.sales, taxable}, {chart_.out_cgst, half_tax}, {chart_.out_sgst, half_tax},
                         {party, -(taxable + 2 * half_tax)}};
-    voucher.movements.push_back({chart_.items[index], chart_.hub, "", 1000, cost});
+    voucher.movements.push_back({chart_.items[index], chart_.hub, "", 1000, cost, std::nullopt});
+  }
+
+  // Goods moved between the hubs: out of one, into the other, at cost.
+  void transfer(store::VoucherDraft& voucher, std::int64_t n) {
+    voucher.voucher_type_id = chart_.stock_journal_type;
+    voucher.vch_no = "SJ/" + std::to_string(n + 1);
+    const auto index = rng_() % chart_.items.size();
+    const std::int64_t qty = (1 + static_cast<std::int64_t>(rng_() % 20)) * 1000;
+    const std::int64_t value = chart_.item_cost_paise[index] * qty / 1000;
+    const bool to_main = rng_() % 2 == 0;
+    voucher.total_paise = value;
+    voucher.movements.push_back({chart_.items[index], to_main ? chart_.godown : chart_.hub, "", -qty, -value, false});
+    voucher.movements.push_back({chart_.items[index], to_main ? chart_.hub : chart_.godown, "", qty, value, false});
   }
 
   void contra(store::VoucherDraft& voucher, std::int64_t n) {

@@ -69,6 +69,38 @@ TEST(StockValuation, WeightedAverageOverTheFinancialYearToDate) {
   for (const auto& c : cases) EXPECT_EQ(stockAt(c.history, c.at), c.expected) << c.what;
 }
 
+TEST(StockValuation, AverageCostPoolAtADate) {
+  // A return to a supplier is a negative entry into the pool at the
+  // purchase's cost; goods moved between hubs never enter it.
+  const StockDay supplier_return{"2025-06-01", -2000, -20000, -2000};
+  const StockDay moved_between_hubs{"2025-06-02", 0, 0, 0};
+  struct Case {
+    const char* what;
+    StockHistory history;
+    const char* at;
+    CostPool expected;
+  };
+  const Case cases[] = {
+      {"empty before anything", {}, "2025-06-30", {0, 0}},
+      {"the opening and the year's purchases",
+       {10000, 100000, {inward("2025-05-01", 10, 120000), outward("2025-05-02", 4)}},
+       "2025-05-31",
+       {20000, 220000}},
+      {"a return to a supplier takes its cost back out",
+       {10000, 100000, {inward("2025-05-01", 10, 200000), supplier_return, moved_between_hubs}},
+       "2025-06-30",
+       {18000, 280000}},
+      {"a new year starts from the last one's closing",
+       {0, 0, {inward("2024-06-01", 10, 10000), outward("2024-07-01", 5), inward("2025-04-10", 5, 10000)}},
+       "2025-04-30",
+       {10000, 15000}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(averageCostAt(c.history, c.at), c.expected) << c.what;
+  // Stock is its quantity at that pool's average.
+  EXPECT_EQ(CostPool({18000, 280000}).valueOf(3000), 46667);
+  EXPECT_EQ(CostPool({-1000, 5000}).valueOf(3000), 0);  // more sent back than came in: no average to speak of
+}
+
 TEST(StockValuation, AverageCostValueRoundsHalfAwayFromZero) {
   struct Case {
     std::int64_t qty, pool_paise, pool_qty, expected;

@@ -2,3 +2,4 @@
 export { ItemMaster } from './items/ItemMaster';
 export { LedgerMaster } from './ledgers/LedgerMaster';
 export { VoucherTypeMaster } from './voucherTypes/VoucherTypeMaster';
+export { HubMaster } from './hubs/HubMaster';

@@ -6,3 +6,4 @@ export { GstReports } from './gst/GstReports';
 export { OutstandingReport } from './outstanding/OutstandingReport';
 export { InterestCalculation } from './outstanding/InterestCalculation';
 export { GroupStatement } from './groupStatement/GroupStatement';
+export { StockSummary } from './stock/StockSummary';

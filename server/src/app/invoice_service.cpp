@@ -11,6 +11,7 @@
 #include "app/invoice_sources.hpp"
 #include "app/open_company.hpp"
 #include "app/party_terms.hpp"
+#include "app/returns_at_cost.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
 #include "domain/echo_text.hpp"
@@ -537,7 +538,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
         line_extra["discount_micro"] = line.tax.discount_micro;
         if (hub_id) {
           draft.movements.push_back({line.id, hub_id, "", stock_sign * stored.qty_milli,
-                                     stock_sign * result.taxable_paise});
+                                     stock_sign * result.taxable_paise, std::nullopt});
         }
       }
       stored.name = line.name;
@@ -553,6 +554,8 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       stored.extra_json = line_extra.dump();
       draft.lines.push_back(std::move(stored));
     }
+
+    valueReturnsAtCost(db, parent, textOf(body, "original_vch_no"), date, draft.movements);
 
     // --- Alteration: the voucher being replaced ---
     std::optional<std::int64_t> old_id;

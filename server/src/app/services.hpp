@@ -28,6 +28,7 @@
 #include "app/settings_service.hpp"
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
+#include "app/stock_service.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/trade_document_service.hpp"
@@ -71,6 +72,7 @@ struct Services {
   BooksService books;
   AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
+  StockService stock;
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
@@ -110,6 +112,7 @@ struct Services {
         books(databases),
         accounting(databases, books),
         final_accounts(databases),
+        stock(databases),
         vouchers(databases),
         invoices(databases, books),
         trade_documents(databases),

@@ -23,4 +23,16 @@ std::int64_t StockCostAt::valueOf(std::int64_t item_id, std::int64_t qty_milli) 
   return domain::stockAt(moved, date_).value_paise - domain::stockAt(history, date_).value_paise;
 }
 
+void keepMovesBetweenHubsOutOfThePool(std::vector<store::MovementLine>& movements) {
+  std::map<std::int64_t, std::pair<bool, bool>> sides;  // item -> (goes out, comes in)
+  for (const auto& movement : movements) {
+    auto& side = sides[movement.item_id];
+    (movement.qty_milli < 0 ? side.first : side.second) = true;
+  }
+  for (auto& movement : movements) {
+    const auto& side = sides[movement.item_id];
+    if (side.first && side.second) movement.in_cost_pool = false;
+  }
+}
+
 }  // namespace tavrello::app

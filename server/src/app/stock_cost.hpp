@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "domain/stock_valuation.hpp"
+#include "store/books_store.hpp"
 #include "store/sqlite.hpp"
 
 namespace tavrello::app {
@@ -27,5 +29,13 @@ class StockCostAt {
   std::string date_;
   std::map<std::int64_t, domain::StockHistory> histories_;
 };
+
+// Goods of one item that a voucher takes out of one hub and puts into
+// another only change place: their movements stay out of the item's cost
+// pool (store::MovementLine::in_cost_pool), or the moved quantity would come
+// in again as a new receipt and dilute every later purchase's weight in the
+// average. An item on only one side keeps the default (a produced item
+// comes in at its cost, a consumed one only goes out).
+void keepMovesBetweenHubsOutOfThePool(std::vector<store::MovementLine>& movements);
 
 }  // namespace tavrello::app

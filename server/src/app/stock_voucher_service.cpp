@@ -321,7 +321,7 @@ SavedInvoice StockVoucherService::saveStockJournal(std::int64_t company_id, cons
       const auto value = cost.valueOf(row.item.id, milli(row.qty_micro));
       consumed += value;
       source_amount += row.amount_paise;
-      draft.movements.push_back({row.item.id, row.hub_id, "", -milli(row.qty_micro), -value});
+      draft.movements.push_back({row.item.id, row.hub_id, "", -milli(row.qty_micro), -value, std::nullopt});
       draft.lines.push_back(storedLine(row, value, {{"side", "source"}}));
     }
     // What the consumed goods were worth goes into the produced ones, in
@@ -342,9 +342,10 @@ SavedInvoice StockVoucherService::saveStockJournal(std::int64_t company_id, cons
       std::int64_t value = shares[i];
       if (sources.empty()) value = row.amount_paise != 0 ? row.amount_paise : cost.valueOf(row.item.id, milli(row.qty_micro));
       destination_amount += row.amount_paise;
-      draft.movements.push_back({row.item.id, row.hub_id, "", milli(row.qty_micro), value});
+      draft.movements.push_back({row.item.id, row.hub_id, "", milli(row.qty_micro), value, std::nullopt});
       draft.lines.push_back(storedLine(row, value, {{"side", "destination"}}));
     }
+    keepMovesBetweenHubsOutOfThePool(draft.movements);
     draft.total_paise = source_amount != 0 ? source_amount : destination_amount;
     json extra = {{"source_total", domain::toJsonRupees({source_amount})},
                   {"destination_total", domain::toJsonRupees({destination_amount})}};
@@ -379,7 +380,7 @@ SavedInvoice StockVoucherService::saveChallan(std::int64_t company_id, const Ses
     draft.party_ledger_id = *party_id;
     for (const auto& row : lines) {
       const auto value = cost.valueOf(row.item.id, milli(row.qty_micro));
-      draft.movements.push_back({row.item.id, row.hub_id, "", sign * milli(row.qty_micro), sign * value});
+      draft.movements.push_back({row.item.id, row.hub_id, "", sign * milli(row.qty_micro), sign * value, std::nullopt});
       draft.lines.push_back(storedLine(row, value, json::object()));
       draft.total_paise += row.amount_paise;
     }
@@ -429,7 +430,7 @@ SavedInvoice StockVoucherService::savePhysicalStock(std::int64_t company_id, con
       const std::int64_t difference = physical - book;
       if (difference == 0) continue;
       const auto value = cost.valueOf(item->id, difference);
-      draft.movements.push_back({item->id, opened.hub_id, "", difference, value});
+      draft.movements.push_back({item->id, opened.hub_id, "", difference, value, std::nullopt});
       store::DocumentLine line;
       line.item_id = item->id;
       line.name = item->name;

@@ -20,24 +20,20 @@ struct YearPool {
   std::int64_t inward_paise = 0;
   std::int64_t net_qty = 0;
 
-  StockPosition close() const {
-    const std::int64_t qty = start_qty + net_qty;
+  CostPool pool() const {
     // A year that starts empty or short has nothing worth averaging in.
     const bool carries_start = start_qty > 0;
-    const std::int64_t pool_qty = inward_qty + (carries_start ? start_qty : 0);
-    const std::int64_t pool_paise = inward_paise + (carries_start ? start_paise : 0);
-    return {qty, averageCostValue(qty, pool_paise, pool_qty)};
+    return {inward_qty + (carries_start ? start_qty : 0), inward_paise + (carries_start ? start_paise : 0)};
+  }
+
+  StockPosition close() const {
+    const std::int64_t qty = start_qty + net_qty;
+    return {qty, pool().valueOf(qty)};
   }
 };
 
-}  // namespace
-
-std::int64_t averageCostValue(std::int64_t qty_milli, std::int64_t pool_paise, std::int64_t pool_qty_milli) {
-  if (pool_qty_milli == 0) return 0;
-  return divideRoundingHalfAwayFromZero(static_cast<__int128>(qty_milli) * pool_paise, pool_qty_milli);
-}
-
-StockPosition stockAt(const StockHistory& history, const std::string& date) {
+// The year running at the end of `date`.
+YearPool yearAt(const StockHistory& history, const std::string& date) {
   YearPool year{history.opening_qty_milli, history.opening_paise, 0, 0, 0};
   // The opening stock belongs to the year of the first movement; with no
   // movement at all it is simply the stock.
@@ -56,7 +52,20 @@ StockPosition stockAt(const StockHistory& history, const std::string& date) {
     year.inward_paise += day.inward_paise;
     year.net_qty += day.net_qty_milli;
   }
-  return year.close();
+  return year;
 }
+
+}  // namespace
+
+std::int64_t averageCostValue(std::int64_t qty_milli, std::int64_t pool_paise, std::int64_t pool_qty_milli) {
+  if (pool_qty_milli <= 0) return 0;
+  return divideRoundingHalfAwayFromZero(static_cast<__int128>(qty_milli) * pool_paise, pool_qty_milli);
+}
+
+std::int64_t CostPool::valueOf(std::int64_t qty) const { return averageCostValue(qty, paise, qty_milli); }
+
+StockPosition stockAt(const StockHistory& history, const std::string& date) { return yearAt(history, date).close(); }
+
+CostPool averageCostAt(const StockHistory& history, const std::string& date) { return yearAt(history, date).pool(); }
 
 }  // namespace tavrello::domain

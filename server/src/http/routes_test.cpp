@@ -61,8 +61,8 @@ std::vector<Route> testRoutes(app::Services& services) {
 
       // A voucher straight into the books, before the entry screens'
       // calls exist: {voucher_type, vch_no, date, status?, postings:
-      // [{ledger_id, amount}], movements: [{item_id, qty, value}],
-      // bill_refs?}.
+      // [{ledger_id, amount}], movements: [{item_id, qty, value, hub_id?,
+      // in_cost_pool?}], bill_refs?}.
       {"POST", "/api/test/post-voucher", CompanyFrom::Body, Access::Token, BodyKind::Json,
        [&services](const RequestContext& request) {
          const JsonFields fields(request.body());
@@ -89,6 +89,8 @@ std::vector<Route> testRoutes(app::Services& services) {
            stock.item_id = movement.wholeNumber("item_id");
            stock.qty_milli = movement.wholeNumber("qty") * 1000;
            stock.value_paise = movement.amount("value").value;
+           stock.hub_id = movement.optionalWholeNumber("hub_id").value_or(0);
+           if (movement.has("in_cost_pool")) stock.in_cost_pool = movement.flag("in_cost_pool");
            voucher.movements.push_back(stock);
          }
          // Bill-wise references, signed like the party's posting:

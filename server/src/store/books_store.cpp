@@ -15,22 +15,36 @@ void addToLedgerDay(Database& db, std::int64_t ledger_id, const std::string& dat
       .run();
 }
 
-void addToItemDay(Database& db, const MovementLine& movement, const std::string& date) {
+// Whether a stored movement is in the cost pool: openings never are (they
+// are the pool's start), a voucher's as it says or by its direction.
+bool inCostPool(bool of_voucher, const MovementLine& movement) {
+  return of_voucher && movement.in_cost_pool.value_or(movement.qty_milli > 0);
+}
+
+// Adds (sign +1) or takes out (sign -1) a movement's share of its day.
+// `of_voucher` false: an opening row, which counts in the net alone.
+void addToItemDay(Database& db, const MovementLine& movement, const std::string& date, bool of_voucher,
+                  int sign = 1) {
+  const bool pooled = inCostPool(of_voucher, movement);
+  const std::int64_t inward = of_voucher && movement.qty_milli > 0 ? movement.qty_milli : 0;
   db.cached(
-        "INSERT INTO item_day_totals (item_id, hub_id, date, qty_milli, value_paise) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "INSERT INTO item_day_totals (item_id, hub_id, date, qty_milli, value_paise, in_qty_milli, pool_qty_milli, "
+        "pool_paise) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8) "
         "ON CONFLICT (item_id, hub_id, date) DO UPDATE SET qty_milli = qty_milli + excluded.qty_milli, "
-        "value_paise = value_paise + excluded.value_paise")
-      .bindAll(movement.item_id, movement.hub_id, date, movement.qty_milli, movement.value_paise)
+        "value_paise = value_paise + excluded.value_paise, in_qty_milli = in_qty_milli + excluded.in_qty_milli, "
+        "pool_qty_milli = pool_qty_milli + excluded.pool_qty_milli, pool_paise = pool_paise + excluded.pool_paise")
+      .bindAll(movement.item_id, movement.hub_id, date, sign * movement.qty_milli, sign * movement.value_paise,
+               sign * inward, pooled ? sign * movement.qty_milli : 0, pooled ? sign * movement.value_paise : 0)
       .run();
 }
 
 void insertMovement(Database& db, std::optional<std::int64_t> voucher_id, const MovementLine& movement,
                     const std::string& date) {
   db.cached(
-        "INSERT INTO stock_movements (voucher_id, item_id, hub_id, batch, date, qty_milli, value_paise) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
+        "INSERT INTO stock_movements (voucher_id, item_id, hub_id, batch, date, qty_milli, value_paise, in_cost_pool) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)")
       .bindAll(voucher_id, movement.item_id, movement.hub_id, movement.batch, date, movement.qty_milli,
-               movement.value_paise)
+               movement.value_paise, inCostPool(voucher_id.has_value(), movement) ? 1 : 0)
       .run();
 }
 
@@ -117,7 +131,7 @@ void writeVoucherRows(Database& db, std::int64_t voucher_id, const VoucherDraft&
   }
   for (const auto& movement : voucher.movements) {
     insertMovement(db, voucher_id, movement, voucher.date);
-    if (counts) addToItemDay(db, movement, voucher.date);
+    if (counts) addToItemDay(db, movement, voucher.date, true);
   }
   auto& add_line = db.cached(
       "INSERT INTO voucher_lines (voucher_id, line_no, kind, item_id, ledger_id, name, description, hsn_code, unit, "
@@ -158,17 +172,17 @@ void applyToDayTotals(Database& db, std::int64_t voucher_id, int sign) {
 
   std::vector<std::pair<MovementLine, std::string>> movements;
   {
-    auto& query =
-        db.cached("SELECT item_id, hub_id, date, qty_milli, value_paise FROM stock_movements WHERE voucher_id = ?1");
+    auto& query = db.cached(
+        "SELECT item_id, hub_id, date, qty_milli, value_paise, in_cost_pool FROM stock_movements WHERE voucher_id = ?1");
     query.bindAll(voucher_id);
     while (query.step()) {
-      movements.push_back({{query.columnInt64(0), query.columnInt64(1), "", sign * query.columnInt64(3),
-                            sign * query.columnInt64(4)},
+      movements.push_back({{query.columnInt64(0), query.columnInt64(1), "", query.columnInt64(3), query.columnInt64(4),
+                            query.columnInt64(5) != 0},
                            query.columnText(2)});
     }
     query.reset();
   }
-  for (const auto& [movement, date] : movements) addToItemDay(db, movement, date);
+  for (const auto& [movement, date] : movements) addToItemDay(db, movement, date, true, sign);
 }
 
 std::string storedStatus(Database& db, std::int64_t voucher_id) {
@@ -250,7 +264,7 @@ void appendEditLog(Database& db, const EditLogEntry& entry) {
 
 void writeOpeningStock(Database& db, const MovementLine& movement, const std::string& date) {
   insertMovement(db, std::nullopt, movement, date);
-  addToItemDay(db, movement, date);
+  addToItemDay(db, movement, date, false);
 }
 
 void replaceOpeningStock(Database& db, std::int64_t item_id, const std::optional<MovementLine>& opening,
@@ -261,12 +275,12 @@ void replaceOpeningStock(Database& db, std::int64_t item_id, const std::optional
         "SELECT hub_id, date, qty_milli, value_paise FROM stock_movements WHERE item_id = ?1 AND voucher_id IS NULL");
     query.bindAll(item_id);
     while (query.step()) {
-      old.push_back({{item_id, query.columnInt64(0), "", -query.columnInt64(2), -query.columnInt64(3)},
+      old.push_back({{item_id, query.columnInt64(0), "", query.columnInt64(2), query.columnInt64(3)},
                      query.columnText(1)});
     }
     query.reset();
   }
-  for (const auto& [reversal, day] : old) addToItemDay(db, reversal, day);
+  for (const auto& [opening_row, day] : old) addToItemDay(db, opening_row, day, false, -1);
   db.cached("DELETE FROM stock_movements WHERE item_id = ?1 AND voucher_id IS NULL").bindAll(item_id).run();
   if (opening) writeOpeningStock(db, *opening, date);
 }

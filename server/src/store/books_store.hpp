@@ -24,6 +24,12 @@ struct MovementLine {
   std::string batch;
   std::int64_t qty_milli = 0;    // inward positive
   std::int64_t value_paise = 0;  // signed like the quantity
+  // Whether the movement enters the item's weighted average cost pool with
+  // its quantity and value (see domain/stock_valuation.hpp): absent, a
+  // voucher's inward movement does and its outward one does not. A return
+  // to a supplier sets it (it leaves at the purchase's cost); a move
+  // between hubs clears it on both sides.
+  std::optional<bool> in_cost_pool;
 };
 
 // One line of a document as entered: goods (kind "item") or a ledger line

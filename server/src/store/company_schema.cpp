@@ -319,6 +319,29 @@ const std::vector<Migration>& companyMigrations() {
            "CREATE INDEX invoice_quotations_by_quotation ON invoice_quotations (quotation_id)",
        }},
       {7,
+       "stock_cost_pool",
+       {
+           // Whether a movement enters its item's weighted average cost pool:
+           // receipts at a cost do (purchases, customers' returns at their
+           // cost), and so do returns to suppliers (leaving at the purchase's
+           // cost); sales and moves between hubs only change the quantity.
+           // Until now every inward voucher movement entered it.
+           "ALTER TABLE stock_movements ADD COLUMN in_cost_pool INTEGER NOT NULL DEFAULT 0 "
+           "CHECK (in_cost_pool IN (0, 1))",
+           "UPDATE stock_movements SET in_cost_pool = 1 WHERE voucher_id IS NOT NULL AND qty_milli > 0",
+           // The day totals keep, beside the net, the inward quantity of
+           // vouchers and what entered the cost pool, so the stock summary
+           // and the valuation read days, never every movement.
+           "ALTER TABLE item_day_totals ADD COLUMN in_qty_milli INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE item_day_totals ADD COLUMN pool_qty_milli INTEGER NOT NULL DEFAULT 0",
+           "ALTER TABLE item_day_totals ADD COLUMN pool_paise INTEGER NOT NULL DEFAULT 0",
+           "UPDATE item_day_totals SET (in_qty_milli, pool_qty_milli, pool_paise) = ("
+           "  SELECT IFNULL(SUM(m.qty_milli), 0), IFNULL(SUM(m.qty_milli), 0), IFNULL(SUM(m.value_paise), 0) "
+           "  FROM stock_movements m JOIN vouchers v ON v.voucher_id = m.voucher_id AND v.status = 'normal' "
+           "  WHERE m.item_id = item_day_totals.item_id AND m.hub_id = item_day_totals.hub_id "
+           "  AND m.date = item_day_totals.date AND m.qty_milli > 0)",
+       }},
+      {8,
        "bank_clearings",
        {
            // The date the bank cleared a voucher's line on a bank ledger,

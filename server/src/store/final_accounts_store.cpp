@@ -14,8 +14,6 @@ domain::Nature natureFrom(const std::string& text) {
   return domain::Nature::Assets;
 }
 
-using DayKey = std::pair<std::int64_t, std::string>;  // (item, date)
-
 }  // namespace
 
 std::vector<domain::ChartGroup> chartGroups(Database& db) {
@@ -33,59 +31,6 @@ std::vector<domain::ChartGroup> chartGroups(Database& db) {
     groups.push_back(std::move(group));
   }
   return groups;
-}
-
-std::map<std::int64_t, domain::StockHistory> stockHistories(Database& db, const std::string& to) {
-  // Net quantities per day come from the day totals, which hold only
-  // vouchers that count, plus the opening rows; the opening rows are taken
-  // back out so they count once, before every voucher.
-  std::map<DayKey, domain::StockDay> days;
-  {
-    auto query = db.prepare(
-        "SELECT item_id, date, SUM(qty_milli) FROM item_day_totals WHERE (?1 = '' OR date <= ?1) "
-        "GROUP BY item_id, date");
-    query.bindAll(to);
-    while (query.step()) {
-      auto& day = days[{query.columnInt64(0), query.columnText(1)}];
-      day.net_qty_milli += query.columnInt64(2);
-    }
-  }
-  std::map<std::int64_t, domain::StockHistory> histories;
-  {
-    auto query = db.prepare(
-        "SELECT item_id, date, SUM(qty_milli), SUM(value_paise) FROM stock_movements WHERE voucher_id IS NULL "
-        "GROUP BY item_id, date");
-    while (query.step()) {
-      const auto item = query.columnInt64(0);
-      const auto date = query.columnText(1);
-      auto& history = histories[item];
-      history.opening_qty_milli += query.columnInt64(2);
-      history.opening_paise += query.columnInt64(3);
-      if (to.empty() || date <= to) days[{item, date}].net_qty_milli -= query.columnInt64(2);
-    }
-  }
-  {
-    // Inward movements of vouchers that count; outward ones never change
-    // the average. Read in table order (NOT INDEXED): the voucher of each
-    // row is then looked up in ascending order, three times cheaper than
-    // walking the item index and jumping about the vouchers.
-    auto query = db.prepare(
-        "SELECT m.item_id, m.date, SUM(m.qty_milli), SUM(m.value_paise) FROM stock_movements m NOT INDEXED "
-        "JOIN vouchers v ON v.voucher_id = m.voucher_id "
-        "WHERE m.qty_milli > 0 AND v.status = 'normal' AND (?1 = '' OR m.date <= ?1) GROUP BY m.item_id, m.date");
-    query.bindAll(to);
-    while (query.step()) {
-      auto& day = days[{query.columnInt64(0), query.columnText(1)}];
-      day.inward_qty_milli += query.columnInt64(2);
-      day.inward_paise += query.columnInt64(3);
-    }
-  }
-  for (auto& [key, day] : days) {
-    if (day.net_qty_milli == 0 && day.inward_qty_milli == 0 && day.inward_paise == 0) continue;
-    day.date = key.second;
-    histories[key.first].days.push_back(std::move(day));  // map order: item, then date
-  }
-  return histories;
 }
 
 std::int64_t openingStockPaise(Database& db) {

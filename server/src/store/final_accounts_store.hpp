@@ -8,18 +8,16 @@
 #include "domain/final_accounts.hpp"
 #include "domain/stock_valuation.hpp"
 #include "store/sqlite.hpp"
+#include "store/stock_store.hpp"  // stockHistories
 
 namespace tavrello::store {
 
 // The sums the final accounts are built from. Ledger balances come from the
-// day totals (see books_store.hpp); stock from the movements of vouchers
-// that count (status 'normal') and the items' opening rows.
+// day totals (see books_store.hpp); stock from the item day totals and the
+// items' opening rows (stock_store.hpp).
 
 // The chart of groups with what the final accounts classify them by.
 std::vector<domain::ChartGroup> chartGroups(Database& db);
-
-// Every item's stock history up to `to` (inclusive; empty = all), by item id.
-std::map<std::int64_t, domain::StockHistory> stockHistories(Database& db, const std::string& to);
 
 // The value of the items' opening stock as entered (voucher-less movements).
 std::int64_t openingStockPaise(Database& db);

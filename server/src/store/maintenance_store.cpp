@@ -42,8 +42,12 @@ void rebuildItemDays(Database& db) {
       "DELETE FROM item_day_totals WHERE (item_id, hub_id, date) IN "
       "(SELECT item_id, hub_id, date FROM orphan_item_days)");
   db.exec(
-      "INSERT INTO item_day_totals (item_id, hub_id, date, qty_milli, value_paise) "
-      "SELECT m.item_id, m.hub_id, m.date, SUM(m.qty_milli), SUM(m.value_paise) FROM stock_movements m "
+      "INSERT INTO item_day_totals (item_id, hub_id, date, qty_milli, value_paise, in_qty_milli, pool_qty_milli, "
+      "pool_paise) "
+      "SELECT m.item_id, m.hub_id, m.date, SUM(m.qty_milli), SUM(m.value_paise), "
+      "SUM(CASE WHEN m.voucher_id IS NOT NULL AND m.qty_milli > 0 THEN m.qty_milli ELSE 0 END), "
+      "SUM(CASE WHEN m.in_cost_pool = 1 THEN m.qty_milli ELSE 0 END), "
+      "SUM(CASE WHEN m.in_cost_pool = 1 THEN m.value_paise ELSE 0 END) FROM stock_movements m "
       "LEFT JOIN vouchers v ON v.voucher_id = m.voucher_id "
       "WHERE (m.voucher_id IS NULL OR v.status = 'normal') "
       "AND (m.item_id, m.hub_id, m.date) IN (SELECT item_id, hub_id, date FROM orphan_item_days) "

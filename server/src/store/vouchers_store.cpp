@@ -135,12 +135,12 @@ std::vector<BillRef> voucherBillRefs(Database& db, std::int64_t voucher_id) {
 std::vector<MovementLine> voucherMovements(Database& db, std::int64_t voucher_id) {
   std::vector<MovementLine> movements;
   auto& query = db.cached(
-      "SELECT item_id, hub_id, batch, qty_milli, value_paise FROM stock_movements WHERE voucher_id = ?1 "
+      "SELECT item_id, hub_id, batch, qty_milli, value_paise, in_cost_pool FROM stock_movements WHERE voucher_id = ?1 "
       "ORDER BY movement_id");
   query.bindAll(voucher_id);
   while (query.step()) {
     movements.push_back({query.columnInt64(0), query.columnInt64(1), query.columnText(2), query.columnInt64(3),
-                         query.columnInt64(4)});
+                         query.columnInt64(4), query.columnInt64(5) != 0});
   }
   query.reset();
   return movements;

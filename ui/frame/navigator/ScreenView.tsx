@@ -5,7 +5,7 @@ import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
 import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
-import { ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
+import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
   DaybookReport,
@@ -15,6 +15,7 @@ import {
   InterestCalculation,
   LedgerReport,
   OutstandingReport,
+  StockSummary,
 } from '../../reports';
 import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
@@ -32,6 +33,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   LedgerMaster,
   ItemMaster,
   VoucherTypeMaster,
+  HubMaster,
   DaybookReport,
   LedgerReport,
   FinalAccounts,
@@ -39,6 +41,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   OutstandingReport,
   InterestCalculation,
   GroupStatement,
+  StockSummary,
   InvoicePrint,
   InvoiceEntry,
   OrderEntry,
