@@ -293,7 +293,7 @@ TEST_F(OrdersApiTest, AClosedOrderLeavesThePendingListAndReopeningBringsItBack) 
   ASSERT_EQ(call("POST", "/api/vouchers/sales", invoiceBody(6, order_line))["success"], true);
   const auto pendingNow = [&] { return call("GET", "/api/orders/pending/Sales%20Order/" + std::to_string(buyer_))["data"]; };
   ASSERT_EQ(pendingNow().size(), 1u);
-  auto before = printOf("SO/400");
+  const auto before = printOf("SO/400");
   const std::int64_t logged = scalar("SELECT COUNT(*) FROM edit_log WHERE entity = 'order' AND action = 'alter'");
 
   const auto closed = call("POST", "/api/orders/close/SO/400?type=Sales%20Order", {{"company_id", 1}, {"closed", true}});
@@ -303,11 +303,12 @@ TEST_F(OrdersApiTest, AClosedOrderLeavesThePendingListAndReopeningBringsItBack) 
   EXPECT_EQ(after["invoice"]["status"], "Cancelled");
   EXPECT_EQ(after["invoice"]["closed"], true);
   EXPECT_EQ(after["items"], before["items"]);  // invoiced 6, open 4: the quantities stay
-  for (auto* record : {&after, &before}) {
-    (*record)["invoice"].erase("status");
-    (*record)["invoice"].erase("closed");
+  json header_after = after["invoice"], header_before = before["invoice"];
+  for (auto* header : {&header_after, &header_before}) {
+    header->erase("status");
+    header->erase("closed");
   }
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(header_after, header_before);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM edit_log WHERE entity = 'order' AND action = 'alter'"), logged + 1);
   const auto listed = call("GET", "/api/orders/all/1")["data"];
   ASSERT_EQ(listed.size(), 1u);
