@@ -342,6 +342,13 @@ const std::vector<Migration>& companyMigrations() {
            "  AND m.date = item_day_totals.date AND m.qty_milli > 0)",
        }},
       {8,
+       "closed orders",
+       {
+           // An order the business has given up on: its open quantity is no
+           // longer offered to invoices, and what was invoiced stays.
+           "ALTER TABLE trade_documents ADD COLUMN closed INTEGER NOT NULL DEFAULT 0 CHECK (closed IN (0, 1))",
+       }},
+      {9,
        "bank_clearings",
        {
            // The date the bank cleared a voucher's line on a bank ledger,
