@@ -161,6 +161,14 @@ describe('orders and quotations', { timeout: TEST_LIMIT_MS * 3 }, () => {
     const register = new OrderRegisterPage(page);
     assert.equal(await register.status(orderNo), 'Pending');
     assert.match(await register.row(orderNo).innerText(), /Ramesh Traders\s+Sugar \(10\)/);
+    // Closing asks first and shows the order cancelled; reopening asks and brings it back.
+    const badge = (text) => register.row(orderNo).locator('.trade-badge', { hasText: text });
+    await register.row(orderNo).getByRole('button', { name: '🚫 Close' }).click();
+    assert.ok((await dialogs.waitFor(2)).startsWith(`Close order ${orderNo}?`), dialogs.messages().join(' | '));
+    await badge('Cancelled').waitFor({ timeout: OPEN_LIMIT_MS });
+    await register.row(orderNo).getByRole('button', { name: '↩️ Reopen' }).click();
+    assert.ok((await dialogs.waitFor(3)).startsWith(`Reopen order ${orderNo}?`), dialogs.messages().join(' | '));
+    await badge('Pending').waitFor({ timeout: OPEN_LIMIT_MS });
     // Alt+P is the register's purchase tab here, not the proforma invoice.
     await page.keyboard.press('Alt+P');
     await register.root.getByText('No Purchase Order found for selected dates.').waitFor({ timeout: OPEN_LIMIT_MS });
@@ -173,10 +181,10 @@ describe('orders and quotations', { timeout: TEST_LIMIT_MS * 3 }, () => {
 
     const { invoice, dialog } = await browseFromInvoice(page);
     await dialog.locator('tr.inv-order-row', { hasText: orderNo }).click();
-    assert.equal(await dialogs.waitFor(2), `✅ Loaded from Sales Order ${orderNo}!`);
+    assert.equal(await dialogs.waitFor(4), `✅ Loaded from Sales Order ${orderNo}!`);
     assert.deepEqual(await linesOnceDrawn(page, ['Sugar', '']), ['Sugar', '']);
     await invoice.saveByKeyboard();
-    assert.match(await dialogs.waitFor(3), /saved successfully/);
+    assert.match(await dialogs.waitFor(5), /saved successfully/);
 
     await page.keyboard.press('Alt+O');
     assert.equal(await new OrderRegisterPage(page).status(orderNo), 'Completed');

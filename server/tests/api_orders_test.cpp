@@ -287,6 +287,83 @@ TEST_F(OrdersApiTest, LockedDatesRefuseOrdersLikeVouchers) {
             true);
 }
 
+TEST_F(OrdersApiTest, AClosedOrderLeavesThePendingListAndReopeningBringsItBack) {
+  ASSERT_EQ(call("POST", "/api/orders", order("SO/400", json::array({line(item_, 10, 100, 18)})))["success"], true);
+  const auto order_line = printOf("SO/400")["items"][0]["order_line_id"];
+  ASSERT_EQ(call("POST", "/api/vouchers/sales", invoiceBody(6, order_line))["success"], true);
+  const auto pendingNow = [&] { return call("GET", "/api/orders/pending/Sales%20Order/" + std::to_string(buyer_))["data"]; };
+  ASSERT_EQ(pendingNow().size(), 1u);
+  const auto before = printOf("SO/400");
+  const std::int64_t logged = scalar("SELECT COUNT(*) FROM edit_log WHERE entity = 'order' AND action = 'alter'");
+
+  const auto closed = call("POST", "/api/orders/close/SO/400?type=Sales%20Order", {{"company_id", 1}, {"closed", true}});
+  ASSERT_EQ(closed["success"], true) << closed.dump();
+  EXPECT_TRUE(pendingNow().empty());
+  auto after = printOf("SO/400");
+  EXPECT_EQ(after["invoice"]["status"], "Cancelled");
+  EXPECT_EQ(after["invoice"]["closed"], true);
+  EXPECT_EQ(after["items"], before["items"]);  // invoiced 6, open 4: the quantities stay
+  json header_after = after["invoice"], header_before = before["invoice"];
+  for (auto* header : {&header_after, &header_before}) {
+    header->erase("status");
+    header->erase("closed");
+  }
+  EXPECT_EQ(header_after, header_before);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM edit_log WHERE entity = 'order' AND action = 'alter'"), logged + 1);
+  const auto listed = call("GET", "/api/orders/all/1")["data"];
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["status"], "Cancelled");
+
+  const auto reopened = call("POST", "/api/orders/close/SO/400?type=Sales%20Order", {{"closed", false}});
+  ASSERT_EQ(reopened["success"], true) << reopened.dump();
+  const auto pending = pendingNow();
+  ASSERT_EQ(pending.size(), 1u);
+  EXPECT_EQ(pending[0]["items"][0]["open_qty"], 4.0);
+  EXPECT_EQ(statusOf("SO/400"), "Partly Invoiced");
+
+  // Staff without the edit right (the screen is theirs).
+  ASSERT_EQ(call("POST", "/api/users",
+                 {{"company_id", 1}, {"username", "clerk"}, {"password", "secret-2"}, {"role", "Staff"},
+                  {"permissions", {{"canAdd", true}, {"canEdit", false}, {"screens", {"Sales"}}}}})["success"],
+            true);
+  const auto clerk = bearer(loginToken(1, "clerk", "secret-2"));
+  const auto clerk_fingerprint = folderFingerprint(data_dir_);
+  EXPECT_EQ(call("POST", "/api/orders/close/SO/400?type=Sales%20Order", {{"closed", true}}, &clerk)["success"], false);
+  EXPECT_EQ(folderFingerprint(data_dir_), clerk_fingerprint);
+
+  // Refusals change nothing: a locked date, a body without the flag, the
+  // state it already has, an unknown order.
+  ASSERT_EQ(call("POST", "/api/settings/lock", {{"company_id", 1}, {"lock_date", "2025-05-31"}})["success"], true);
+  const auto untouched = folderFingerprint(data_dir_);
+  const struct {
+    const char* name;
+    const char* path;
+    json body;
+  } refusals[] = {
+      {"locked date", "/api/orders/close/SO/400?type=Sales%20Order", {{"closed", true}}},
+      {"no flag", "/api/orders/close/SO/400?type=Sales%20Order", json::object()},
+      {"flag as text", "/api/orders/close/SO/400?type=Sales%20Order", {{"closed", "yes"}}},
+      {"already open", "/api/orders/close/SO/400?type=Sales%20Order", {{"closed", false}}},
+      {"unknown order", "/api/orders/close/SO/999?type=Sales%20Order", {{"closed", true}}},
+  };
+  for (const auto& c : refusals) {
+    const auto answer = call("POST", c.path, c.body);
+    EXPECT_EQ(answer["success"], false) << c.name << ": " << answer.dump();
+    EXPECT_FALSE(answer["message"].get<std::string>().empty()) << c.name;
+  }
+  EXPECT_EQ(folderFingerprint(data_dir_), untouched);
+  EXPECT_EQ(statusOf("SO/400"), "Partly Invoiced");
+}
+
+TEST_F(OrdersApiTest, ACompletedOrderIsNotClosed) {
+  ASSERT_EQ(call("POST", "/api/orders", order("SO/401", json::array({line(item_, 2, 100, 18)})))["success"], true);
+  const auto order_line = printOf("SO/401")["items"][0]["order_line_id"];
+  ASSERT_EQ(call("POST", "/api/vouchers/sales", invoiceBody(2, order_line))["success"], true);
+  const auto refused = call("POST", "/api/orders/close/SO/401?type=Sales%20Order", {{"closed", true}});
+  EXPECT_EQ(refused["success"], false) << refused.dump();
+  EXPECT_EQ(statusOf("SO/401"), "Completed");
+}
+
 TEST_F(OrdersApiTest, TotalsOfTheSharedCasesAreSavedToThePaisa) {
   std::ifstream file(TAVRELLO_TESTDATA_DIR "/order_totals.json");
   ASSERT_TRUE(file.good());

@@ -303,6 +303,8 @@ TEST(OrderProgress, StatusFromQuantitiesPerLine) {
       {"no lines", {}, "Pending"},
   };
   for (const auto& c : cases) EXPECT_EQ(tavrello::domain::orderStatusOf(c.lines), c.status) << c.name;
+  const std::vector<tavrello::domain::OrderedQuantity> partly = {{10000, 6000}};
+  EXPECT_EQ(tavrello::domain::orderStatusOf(partly, true), "Cancelled");
   EXPECT_EQ((tavrello::domain::OrderedQuantity{10000, 12000}.openMilli()), 0);
   EXPECT_EQ((tavrello::domain::OrderedQuantity{10000, 6000}.openMilli()), 4000);
 }

@@ -178,7 +178,7 @@ json lineRecord(const store::TradeDocumentLine& line, bool order) {
 std::string orderStatus(const store::TradeDocument& document) {
   std::vector<domain::OrderedQuantity> quantities;
   for (const auto& line : document.lines) quantities.push_back({line.qty_milli, line.invoiced_milli});
-  return domain::orderStatusOf(quantities);
+  return domain::orderStatusOf(quantities, document.closed);
 }
 
 // The document as every call answers it: the header under the names the
@@ -214,6 +214,7 @@ json documentRecord(store::Database& db, const KindNames& names, const store::Tr
                  {"items", items}};
   if (order) {
     record["status"] = orderStatus(document);
+    record["closed"] = document.closed;
   } else {
     const auto made = store::conversionsOf(db, document.document_id);
     record["status"] = made.empty() ? "Open" : "Converted";
@@ -425,6 +426,35 @@ std::string TradeDocumentService::remove(TradeKind kind, std::int64_t company_id
   });
 }
 
+std::string TradeDocumentService::setOrderClosed(std::int64_t company_id, const Session& session,
+                                                 const std::string& reference, const std::string& type, bool closed) {
+  const auto& names = namesOf(TradeKind::Order);
+  requireEditRight(session, EditRight::Edit);
+  const auto company = openCompany(databases_, company_id);
+  return company->withWriter([&](store::Database& db) {
+    const auto document = *store::findTradeDocument(db, resolveDocument(db, names, reference, type));
+    const std::string doc_type = document.parent_type.empty() ? document.type_name : document.parent_type;
+    requireScreen(session, screensOf(doc_type));
+    requireUnlockedDate(db, document.date);
+    const std::string shown = document.type_name + " " + document.doc_no;
+    if (document.closed == closed) {
+      throw UserError(UserError::Kind::Conflict,
+                      shown + (closed ? " is already closed." : " is not closed.") + " Nothing was changed.");
+    }
+    // A fully invoiced order has nothing left to give up; closing it would
+    // only hide that it was completed.
+    if (closed && orderStatus(document) == "Completed") {
+      throw UserError(UserError::Kind::Conflict, shown + " is completed; there is nothing open to close.");
+    }
+    const json before = documentRecord(db, names, document);
+    store::setTradeDocumentClosed(db, document.document_id, closed,
+                                  platform::utcTimestamp(platform::unixSecondsNow()));
+    logChange(db, session, names, "alter", document.document_id, document.type_name, document.doc_no, before,
+              documentRecord(db, names, *store::findTradeDocument(db, document.document_id)));
+    return "✅ " + shown + (closed ? " closed." : " reopened.");
+  });
+}
+
 json TradeDocumentService::list(TradeKind kind, std::int64_t company_id) const {
   const auto& names = namesOf(kind);
   const auto company = openCompany(databases_, company_id);
@@ -460,7 +490,7 @@ json TradeDocumentService::pendingOrders(std::int64_t company_id, const std::str
   return company->withReader([&](store::Database& db) {
     json pending = json::array();
     for (const auto& document : store::partyTradeDocuments(db, *party_id, typeIdsUnder(db, order_type))) {
-      if (orderStatus(document) == "Completed" || document.lines.empty()) continue;
+      if (document.closed || orderStatus(document) == "Completed" || document.lines.empty()) continue;
       pending.push_back(documentRecord(db, names, document));
     }
     return pending;

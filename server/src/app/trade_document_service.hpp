@@ -37,6 +37,11 @@ class TradeDocumentService {
   std::string remove(TradeKind kind, std::int64_t company_id, const Session& session, const std::string& reference,
                      const std::string& type);
 
+  // Closes an order (its open quantity is no longer pending; what was
+  // invoiced stays) or reopens it. Checked like an alteration.
+  std::string setOrderClosed(std::int64_t company_id, const Session& session, const std::string& reference,
+                             const std::string& type, bool closed);
+
   // Every document of the kind with its party, lines, and status.
   nlohmann::json list(TradeKind kind, std::int64_t company_id) const;
 

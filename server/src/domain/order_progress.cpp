@@ -2,7 +2,8 @@
 
 namespace tavrello::domain {
 
-std::string orderStatusOf(std::span<const OrderedQuantity> lines) {
+std::string orderStatusOf(std::span<const OrderedQuantity> lines, bool closed) {
+  if (closed) return "Cancelled";
   bool any_invoiced = false;
   bool all_done = !lines.empty();
   for (const auto& line : lines) {

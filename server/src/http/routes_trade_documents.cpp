@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "http/json_body.hpp"
 #include "http/reference_routes.hpp"
 #include "http/routes.hpp"
 
@@ -66,6 +67,18 @@ std::vector<Route> tradeDocumentRoutes(app::Services& services) {
   std::vector<Route> routes;
   addFamilyRoutes(routes, services, TradeKind::Order, "/api/orders", "");
   addFamilyRoutes(routes, services, TradeKind::Estimate, "/api/estimates", "/single");
+  // Closing gives up an order's open quantity; reopening offers it again.
+  // The number comes last in the path, as for print, since it may hold
+  // slashes.
+  addReferenceRoutes(
+      routes, "POST", "/api/orders/close", CompanyFrom::BodyOrToken,
+      [&services](const RequestContext& request, const std::string& reference) {
+        const bool closed = JsonFields(request.body()).flag("closed");
+        return ok(nlohmann::json{{"closed", closed}},
+                  services.trade_documents.setOrderClosed(*request.companyId(), *request.session(), reference,
+                                                          request.query("type"), closed));
+      },
+      BodyKind::Json);
   // The party's orders with quantity still open, for the invoice entry.
   routes.push_back({"GET", "/api/orders/pending/:order_type/:ledger_id", CompanyFrom::Token, Access::Token,
                     BodyKind::None, [&services](const RequestContext& request) {

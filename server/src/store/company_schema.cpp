@@ -341,6 +341,13 @@ const std::vector<Migration>& companyMigrations() {
            "  WHERE m.item_id = item_day_totals.item_id AND m.hub_id = item_day_totals.hub_id "
            "  AND m.date = item_day_totals.date AND m.qty_milli > 0)",
        }},
+      {8,
+       "closed orders",
+       {
+           // An order the business has given up on: its open quantity is no
+           // longer offered to invoices, and what was invoiced stays.
+           "ALTER TABLE trade_documents ADD COLUMN closed INTEGER NOT NULL DEFAULT 0 CHECK (closed IN (0, 1))",
+       }},
   };
   return migrations;
 }

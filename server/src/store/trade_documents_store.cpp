@@ -6,7 +6,7 @@ namespace {
 constexpr const char* kDocumentSelect =
     "SELECT d.document_id, d.kind, d.voucher_type_id, t.name, t.parent_type, d.doc_no, d.date, d.party_ledger_id, "
     "l.name, l.extra, d.taxable_paise, d.cgst_paise, d.sgst_paise, d.igst_paise, d.total_paise, d.place_of_supply, "
-    "d.narration, d.source_document_id, d.extra, d.created_by, d.created_at, d.updated_at "
+    "d.narration, d.source_document_id, d.extra, d.created_by, d.created_at, d.updated_at, d.closed "
     "FROM trade_documents d JOIN voucher_types t ON t.voucher_type_id = d.voucher_type_id "
     "JOIN ledgers l ON l.ledger_id = d.party_ledger_id ";
 
@@ -34,6 +34,7 @@ TradeDocument readDocument(Statement& query) {
   document.created_by = query.columnText(19);
   document.created_at = query.columnText(20);
   document.updated_at = query.columnText(21);
+  document.closed = query.columnInt64(22) != 0;
   return document;
 }
 
@@ -132,6 +133,12 @@ void replaceTradeDocument(Database& db, std::int64_t document_id, const TradeDoc
 
 void deleteTradeDocument(Database& db, std::int64_t document_id) {
   db.cached("DELETE FROM trade_documents WHERE document_id = ?1").bindAll(document_id).run();
+}
+
+void setTradeDocumentClosed(Database& db, std::int64_t document_id, bool closed, const std::string& updated_at) {
+  db.cached("UPDATE trade_documents SET closed = ?2, updated_at = ?3 WHERE document_id = ?1")
+      .bindAll(document_id, closed ? 1 : 0, updated_at)
+      .run();
 }
 
 std::optional<TradeDocument> findTradeDocument(Database& db, std::int64_t document_id) {

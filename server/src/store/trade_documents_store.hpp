@@ -52,6 +52,7 @@ struct TradeDocument {
   std::string narration;
   std::optional<std::int64_t> source_document_id;
   std::string extra_json = "{}";
+  bool closed = false;  // read back only: set by setTradeDocumentClosed
   std::string created_by;
   std::string created_at;
   std::string updated_at;
@@ -65,6 +66,8 @@ std::int64_t insertTradeDocument(Database& db, const TradeDocument& document);
 // callers check first.
 void replaceTradeDocument(Database& db, std::int64_t document_id, const TradeDocument& document);
 void deleteTradeDocument(Database& db, std::int64_t document_id);
+// Closes or reopens an order; its lines and what invoices fulfil stay.
+void setTradeDocumentClosed(Database& db, std::int64_t document_id, bool closed, const std::string& updated_at);
 
 // The document with its lines, type, party and invoiced quantities.
 std::optional<TradeDocument> findTradeDocument(Database& db, std::int64_t document_id);

@@ -8,7 +8,7 @@ import { formatDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { useF2DateShortcut } from '../../frame/useF2DateShortcut';
 import * as calls from './tradeCalls';
-import { registerRange, shownDocuments, storeRegisterDate, type RegisterFields } from './registerRows';
+import { orderRowState, registerRange, shownDocuments, storeRegisterDate, type RegisterFields } from './registerRows';
 import { itemsSummary } from './tradeRecord';
 import './trade.css';
 
@@ -31,16 +31,11 @@ export interface TradeRegisterConfig {
   storageKeys: { from: string; to: string };
   itemsHeading: string;
   numberHeading: string;
+  /** Orders: the status badge and the close / reopen button. */
   showsStatus: boolean;
   printError: string;
   /** Extra buttons of the top bar (the estimates' CSV export). */
   extraActions?(rows: readonly Record<string, unknown>[], tab: RegisterTab, range: { from: string; to: string }): React.ReactNode;
-}
-
-function statusTone(status: unknown): string {
-  if (status === 'Completed') return 'is-green';
-  if (status === 'Cancelled') return 'is-red';
-  return 'is-amber';
 }
 
 export function TradeRegister({ config, props }: { config: TradeRegisterConfig; props: ScreenModuleProps }) {
@@ -109,6 +104,17 @@ export function TradeRegister({ config, props }: { config: TradeRegisterConfig; 
     } finally {
       setLoading(false);
     }
+  };
+
+  const setClosed = async (number: string, closed: boolean, question: string) => {
+    if (!browser.confirm(question)) return;
+    try {
+      const answer = await calls.setOrderClosed(number, tab.type, closed);
+      if (answer.success !== true) browser.alert(String(answer.message ?? ''));
+    } catch {
+      browser.alert('Error changing the order!');
+    }
+    await load();
   };
 
   const setDate = (which: 'from' | 'to', value: string) => {
@@ -198,15 +204,16 @@ export function TradeRegister({ config, props }: { config: TradeRegisterConfig; 
             rows.map((row) => {
               const number = String(row[config.fields.number] ?? '');
               const summary = itemsSummary(row.items);
+              const state = config.showsStatus ? orderRowState(row, number) : null;
               return (
                 <tr key={`${number}|${String(row[config.fields.date])}`} className="trade-row" onClick={() => setScreen(tab.screen, number)}>
                   <td>{formatDate(row[config.fields.date])}</td>
                   <td>{number}</td>
                   <td>{String(row.party_name ?? '')}</td>
                   <td title={summary}>{summary}</td>
-                  {config.showsStatus && (
+                  {state && (
                     <td>
-                      <span className={`trade-badge ${statusTone(row.status)}`}>{String(row.status ?? '')}</span>
+                      <span className={`trade-badge ${state.tone}`}>{state.label}</span>
                     </td>
                   )}
                   <td className="num">
@@ -223,6 +230,19 @@ export function TradeRegister({ config, props }: { config: TradeRegisterConfig; 
                     >
                       🖨️ Print
                     </button>
+                    {state?.action && (
+                      <button
+                        className="btn btn-secondary btn-small"
+                        type="button"
+                        onClick={(event) => {
+                          event.stopPropagation();
+                          const { closed, question } = state.action!;
+                          void setClosed(number, closed, question);
+                        }}
+                      >
+                        {state.action.label}
+                      </button>
+                    )}
                   </td>
                 </tr>
               );

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { estimateCsv, ORDER_FIELDS, registerRange, shownDocuments } from './registerRows';
+import { estimateCsv, ORDER_FIELDS, orderRowState, registerRange, shownDocuments } from './registerRows';
 
 const orders = [
   { order_no: 'SO/001', order_type: 'Sales Order', order_date: '2025-05-15', party_name: 'Local Buyer', total_amount: 1180, items: [{ item_name: 'Blue WIDGET', qty: 10 }] },
@@ -54,5 +54,20 @@ describe('the estimate register export', () => {
       'A (1) | B (2)',
       '1180',
     ]);
+  });
+});
+
+describe('an order row: its status badge and its close button', () => {
+  it.each<[string, Record<string, unknown>, string, string, string | null, boolean | null]>([
+    ['pending: amber, can be closed', { status: 'Pending', closed: false }, 'Pending', 'is-amber', '🚫 Close', true],
+    ['partly invoiced: amber, can be closed', { status: 'Partly Invoiced', closed: false }, 'Partly Invoiced', 'is-amber', '🚫 Close', true],
+    ['completed: green, nothing left to close', { status: 'Completed', closed: false }, 'Completed', 'is-green', null, null],
+    ['closed: red "Cancelled", can be reopened', { status: 'Cancelled', closed: true }, 'Cancelled', 'is-red', '↩️ Reopen', false],
+  ])('%s', (_name, row, label, tone, action, closed) => {
+    const state = orderRowState(row, 'SO/001');
+    expect([state.label, state.tone]).toEqual([label, tone]);
+    expect(state.action?.label ?? null).toBe(action);
+    expect(state.action?.closed ?? null).toBe(closed);
+    if (state.action) expect(state.action.question).toContain('SO/001');
   });
 });

@@ -57,6 +57,27 @@ export function shownDocuments(
   });
 }
 
+/** How an order row shows its status, and what its close button does (none once completed). */
+export interface OrderRowState {
+  label: string;
+  tone: 'is-green' | 'is-red' | 'is-amber';
+  action: { label: string; closed: boolean; question: string } | null;
+}
+
+export function orderRowState(row: Record<string, unknown>, number: string): OrderRowState {
+  const label = String(row.status ?? '');
+  const tone = label === 'Completed' ? 'is-green' : label === 'Cancelled' ? 'is-red' : 'is-amber';
+  if (row.closed === true) {
+    return { label, tone, action: { label: '↩️ Reopen', closed: false, question: `Reopen order ${number}? Its open quantity will be pending again.` } };
+  }
+  if (label === 'Completed') return { label, tone, action: null };
+  return {
+    label,
+    tone,
+    action: { label: '🚫 Close', closed: true, question: `Close order ${number}? Its open quantity will no longer be pending; invoiced quantities stay.` },
+  };
+}
+
 const enIn = (date: string) => new Date(`${date}T00:00:00`).toLocaleDateString('en-IN');
 
 /** The lines of the estimate register's CSV: the title, an empty line, the header. */

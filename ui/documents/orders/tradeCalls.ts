@@ -45,6 +45,10 @@ export const saveDocument = (family: TradeFamily, body: unknown, editing: { numb
 export const deleteDocument = (family: TradeFamily, number: string, type: string) =>
   call(`${BASE[family]}/${reference(number, type)}`, { method: 'DELETE' });
 
+/** Closes an order (its open quantity stops being pending) or reopens it. */
+export const setOrderClosed = (number: string, type: string, closed: boolean) =>
+  sendJson(`/api/orders/close/${reference(number, type)}`, 'POST', { company_id: activeCompanyId(), closed });
+
 /** The records of a list answer, or null when it holds none. */
 export function recordsOf<T = Record<string, unknown>>(answer: Envelope): T[] | null {
   return answer.success === true && Array.isArray(answer.data) ? (answer.data as T[]) : null;
