@@ -197,6 +197,8 @@ describe('accounting voucher entry', { timeout: 600_000 }, () => {
     await voucher.choose(voucher.secondAccount(), 'Consulting');
     await voucher.enterAmount(1000);
     const gst = page.getByRole('group', { name: 'GST' });
+    // The split follows the company's state, whose profile may still be on its way on a busy machine.
+    await gst.getByText('IGST (18%)').waitFor();
     assert.match(await gst.innerText(), /Auto GST \(18%\)[\s\S]*IGST \(18%\)\s*₹ 180\.00[\s\S]*Grand Total\s*₹ 1180\.00/);
     const saveRequest = page.waitForRequest((request) => request.method() === 'POST' && request.url().includes('/api/voucher/universal'));
     await voucher.button('💾 Save').click();

@@ -3,7 +3,9 @@
 // saved, reduces the stock and opens from the day book; a physical count
 // adjusts the stock. Stock is read back from the server (the items' stock and
 // a count against the books of one hub, which the server answers "no
-// adjustment" exactly when the count equals its book quantity there).
+// adjustment" exactly when the count equals its book quantity there). A sales
+// invoice that bills a delivery note, chosen on the invoice screen, moves no
+// stock again, and shows the note when it is reopened.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
@@ -11,7 +13,7 @@ import { api } from './support/api.mjs';
 import { keepScreenshot } from './support/browser.mjs';
 import { browserSuite } from './support/suite.mjs';
 import { DashboardPage } from './support/pages/dashboardPage.mjs';
-import { DaybookPage } from './support/pages/invoicePage.mjs';
+import { DaybookPage, InvoicePage } from './support/pages/invoicePage.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
 
 const OWNER = { username: 'owner', password: 'Owner-pass-1' };
@@ -65,10 +67,15 @@ describe('inventory vouchers', { timeout: 600_000 }, () => {
       if (answer.success === true) await created('DELETE', `/api/vouchers/${answer.unique_id}?company_id=${companyId}`, token);
       return answer.success === false && /No adjustments needed/.test(answer.message);
     };
-    return { companyName, token, sugarId, mainHub: hubs.data[0].hub_id, godownHub: godown.data.hub_id, stockOfSugar, holds };
+    return { companyName, companyId, token, sugarId, mainHub: hubs.data[0].hub_id, godownHub: godown.data.hub_id, stockOfSugar, holds };
   }
 
-  async function openDaybookVoucher(page, vchNo) {
+  async function ledgerOf(books, name) {
+    const ledgers = await created('GET', `/api/ledgers/all/${books.companyId}`, books.token);
+    return ledgers.data.find((ledger) => ledger.ledger_name === name);
+  }
+
+  async function openDaybookVoucher(page, vchNo, vchType) {
     // Back through whatever the save opened (the registers after a journal).
     const dashboard = new DashboardPage(page);
     for (let presses = 0; presses < 3 && !(await dashboard.home.isVisible()); presses += 1) {
@@ -79,7 +86,7 @@ describe('inventory vouchers', { timeout: 600_000 }, () => {
     await dashboard.waitFor();
     if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
     await dashboard.chooseEntry('📅 Daybook');
-    await new DaybookPage(page).openVoucher(vchNo);
+    await new DaybookPage(page).openVoucher(vchNo, vchType);
   }
 
   it('moves goods from the main store to a sub-godown by a stock journal, which opens from the day book', async () => {
@@ -138,6 +145,43 @@ describe('inventory vouchers', { timeout: 600_000 }, () => {
     await page.getByRole('heading', { name: '🚚 Delivery Note (Challan)' }).waitFor();
     await page.waitForFunction(() => document.querySelector('[data-testid="challan-party"]')?.value === 'Ramesh Traders');
     assert.equal(await page.getByLabel('Qty 1').inputValue(), '20');
+  });
+
+  it('bills a delivery note from the sales invoice, so its goods move once, and shows it when reopened', async () => {
+    const books = await stockedBooks();
+    const note = await created('POST', '/api/vouchers/challan', books.token, {
+      vch_type: 'Delivery Note', vch_no: '', voucher_date: today(), party_name: 'Ramesh Traders', hub_id: books.mainHub,
+      items: [{ item_name: 'Sugar', qty: 20, rate: 45, unit: 'Kg' }], narration: 'by truck',
+    });
+    assert.equal(await books.stockOfSugar(), 80);
+    const { page, dialogs } = await suite.loggedInPage(books.companyName, OWNER);
+
+    await page.keyboard.press('F8');
+    const invoice = new InvoicePage(page, 'Sales');
+    await invoice.waitFor();
+    const invoiceNo = await invoice.voucherNo();
+    await invoice.partyField().click();
+    await invoice.typeAndChoose('Ramesh');
+    await invoice.button('Browse Delivery Notes').click();
+    const picker = page.getByRole('dialog', { name: 'Select Delivery Note' });
+    await picker.locator('tr.inv-challan-row', { hasText: 'Sugar × 20' }).click();
+    const against = invoice.root.locator('.inv-challan-ref strong');
+    assert.equal(await against.textContent(), note.vch_no);
+    await invoice.field('Item Name', 0).click();
+    await invoice.typeAndChoose('Sugar');
+    await invoice.enterUntil('Qty');
+    await invoice.type('20');
+    await keepScreenshot(page, 'invoice-bills-delivery-note');
+    await invoice.saveByKeyboard();
+    assert.match(await dialogs.waitFor(1), /saved successfully/);
+    assert.equal(await books.stockOfSugar(), 80, 'the delivery note moved the goods; the invoice moves none again');
+    const listed = await created('GET', `/api/challans/unbilled/Sales/${(await ledgerOf(books, 'Ramesh Traders')).ledger_id}`, books.token);
+    assert.deepEqual(listed.data, [], 'the billed note is no longer offered');
+
+    await openDaybookVoucher(page, invoiceNo, 'Sales');
+    const reopened = new InvoicePage(page, 'Sales');
+    await reopened.waitFor();
+    await page.waitForFunction((no) => document.querySelector('.inv-challan-ref strong')?.textContent === no, note.vch_no);
   });
 
   it('adjusts the stock by a physical count', async () => {

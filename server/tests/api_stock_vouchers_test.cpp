@@ -246,6 +246,51 @@ TEST_F(StockVouchersApiTest, DeliveryNoteBilledByAnInvoiceMovesGoodsOnce) {
   expectBooksConsistent();
 }
 
+TEST_F(StockVouchersApiTest, UnbilledChallansAreThePartysOpenOnesOfTheInvoicesKind) {
+  const auto save = [&](const std::string& type, const std::string& party, const std::string& date) {
+    const auto note = call("POST", "/api/vouchers/challan", challan(type, party, date, json::array({line("Widget", 2, 60)})));
+    EXPECT_EQ(note["success"], true) << note.dump();
+    return note["unique_id"].get<std::string>();
+  };
+  const auto later = save("Delivery Note", "Local Buyer", "2025-05-16");
+  const auto earlier = save("Delivery Note", "Local Buyer", "2025-05-15");
+  const auto cancelled = save("Delivery Note", "Local Buyer", "2025-05-15");
+  save("Delivery Note", "Other Buyer", "2025-05-15");
+  const auto received = save("Receipt Note", "Supplier Co", "2025-05-15");
+  ASSERT_EQ(call("POST", "/api/vouchers/cancel", {{"company_id", 1}, {"vch_no", cancelled}})["success"], true);
+  const auto supplier_id = ledgerId("Supplier Co");
+  ASSERT_GT(supplier_id, 0);
+
+  const auto references = [&](const std::string& path) {
+    const auto answer = call("GET", path);
+    EXPECT_EQ(answer["success"], true) << answer.dump();
+    std::vector<std::string> found;
+    for (const auto& record : answer["data"]) found.push_back(record["unique_id"]);
+    return found;
+  };
+  const auto buyer_path = "/api/challans/unbilled/Sales/" + std::to_string(buyer_);
+  EXPECT_EQ(references(buyer_path), (std::vector<std::string>{earlier, later}));
+  EXPECT_EQ(references("/api/challans/unbilled/Purchase/" + std::to_string(supplier_id)),
+            (std::vector<std::string>{received}));
+  EXPECT_EQ(references("/api/challans/unbilled/Purchase/" + std::to_string(buyer_)), std::vector<std::string>{});
+  const auto first = call("GET", buyer_path)["data"][0];
+  EXPECT_EQ(first["vch_type"], "Delivery Note");
+  EXPECT_EQ(first["vch_date"], "2025-05-15");
+  EXPECT_EQ(first["total_amount"], 120.0);
+  EXPECT_EQ(first["items"], json::array({{{"item_name", "Widget"}, {"qty", 2.0}}}));
+
+  // A billed challan leaves the list.
+  ASSERT_EQ(call("POST", "/api/vouchers/sales",
+                 invoice("Sales", "Local Buyer", "2025-05-20", json::array({line("Widget", 2, 60)}), 120,
+                         {{"challan_ref", earlier}}))["success"],
+            true);
+  EXPECT_EQ(references(buyer_path), (std::vector<std::string>{later}));
+
+  for (const auto* path : {"/api/challans/unbilled/Credit%20Note/1", "/api/challans/unbilled/Sales/abc"}) {
+    EXPECT_EQ(call("GET", path)["success"], false) << path;
+  }
+}
+
 TEST_F(StockVouchersApiTest, ReceiptNoteBringsGoodsInAtCost) {
   const auto note = call("POST", "/api/vouchers/challan",
                          challan("Receipt Note", "Supplier Co", "2025-05-15", json::array({line("Gadget", 4, 999)}),

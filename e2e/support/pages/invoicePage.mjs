@@ -109,11 +109,14 @@ export class DaybookPage {
     this.root = page.locator('main[aria-label="DaybookReport"]').first();
   }
 
-  async openVoucher(vchNo) {
+  /** Opens the voucher numbered `vchNo`; `vchType`, when given, tells apart vouchers of other types under the same number. */
+  async openVoucher(vchNo, vchType) {
     await this.root.waitFor({ timeout: OPEN_LIMIT_MS });
     // The cell that holds exactly the number: "001" must not find "1,001.00".
-    const exact = new RegExp(`^\\s*${vchNo.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\s*$`);
-    const row = this.root.locator('tr').filter({ has: this.page.locator('td', { hasText: exact }) }).first();
+    const exactly = (text) => new RegExp(`^\\s*${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}\\s*$`);
+    let row = this.root.locator('tr').filter({ has: this.page.locator('td', { hasText: exactly(vchNo) }) });
+    if (vchType) row = row.filter({ has: this.page.locator('td', { hasText: exactly(vchType) }) });
+    row = row.first();
     await row.waitFor({ timeout: OPEN_LIMIT_MS });
     await row.click();
   }

@@ -12,6 +12,7 @@
 #include "app/open_company.hpp"
 #include "app/party_terms.hpp"
 #include "app/returns_at_cost.hpp"
+#include "app/record_fields.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
 #include "domain/echo_text.hpp"
@@ -209,23 +210,6 @@ const std::set<std::string>& headerColumns() {
   return names;
 }
 
-std::optional<std::int64_t> idFrom(const json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_float()) {
-    const double number = value.get<double>();
-    if (number == std::floor(number) && std::fabs(number) < 1e15) return static_cast<std::int64_t>(number);
-    return std::nullopt;
-  }
-  if (value.is_string()) {
-    const auto text = trimmedText(value.get<std::string>());
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
-      return std::nullopt;
-    }
-    return std::stoll(text);
-  }
-  return std::nullopt;
-}
-
 // The sale is saved either way; the user is told when the party now owes
 // more than its credit limit, so the next sale can wait for a receipt.
 std::string creditLimitWarning(store::Database& db, const store::LedgerRow& party) {
@@ -373,7 +357,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
     if (body["hub_id"].is_string() && trimmedText(body["hub_id"].get<std::string>()) == "ALL") {
       refuseInput("Choose a branch in the top bar: a voucher cannot be saved in the All Branches view.");
     }
-    sent_hub = idFrom(body["hub_id"]);
+    sent_hub = idOf(body["hub_id"]);
     if (!sent_hub) refuseInput("The branch (hub_id) must be a branch's number.");
   }
 
@@ -401,7 +385,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
 
     std::optional<std::int64_t> party_id;
     if (body.contains("ledger_id") && !body["ledger_id"].is_null() && textOf(body, "ledger_id") != "") {
-      party_id = idFrom(body["ledger_id"]);
+      party_id = idOf(body["ledger_id"]);
       if (!party_id || !store::findLedger(db, *party_id)) refuseInput("The party ledger (ledger_id) does not exist.");
     } else {
       const auto party_name = trimmedText(textOf(body, "party_name"));
@@ -651,9 +635,9 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
 
 json InvoiceService::itemRate(std::int64_t company_id, const json& body) const {
   if (!body.is_object()) refuseInput("The request must be a JSON object.");
-  const auto item_id = body.contains("item_id") ? idFrom(body["item_id"]) : std::nullopt;
+  const auto item_id = body.contains("item_id") ? idOf(body["item_id"]) : std::nullopt;
   if (!item_id) refuseInput("Say which item (item_id).");
-  const auto party_id = body.contains("party_ledger_id") ? idFrom(body["party_ledger_id"]) : std::nullopt;
+  const auto party_id = body.contains("party_ledger_id") ? idOf(body["party_ledger_id"]) : std::nullopt;
   const bool price_levels = settingOn(body, "is_price_level_enabled");
   const std::string level = trimmedText(textOf(body, "party_price_level"));
 

@@ -1,6 +1,7 @@
 #include "app/record_fields.hpp"
 
 #include <cctype>
+#include <cmath>
 
 #include "app/user_error.hpp"
 #include "domain/decimal_figure.hpp"
@@ -150,6 +151,23 @@ void checkGstinField(const nlohmann::json& record, std::string_view name, std::s
   if (problem == domain::GstinProblem::None) return;
   refuseInput(std::string(caption) + " '" + domain::echoed(trimmed(text), 20) + "' is not a valid GSTIN: " +
               domain::gstinProblemMessage(problem));
+}
+
+std::optional<std::int64_t> idOf(const nlohmann::json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (number == std::floor(number) && std::fabs(number) < 1e15) return static_cast<std::int64_t>(number);
+    return std::nullopt;
+  }
+  if (value.is_string()) {
+    const auto text = trimmed(value.get<std::string>());
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    return std::stoll(text);
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavrello::app

@@ -34,6 +34,9 @@ double numberField(const nlohmann::json& record, std::string_view name, std::str
 // else is refused naming `caption`.
 std::optional<std::int64_t> figureField(const nlohmann::json& record, std::string_view name, std::string_view caption);
 
+// An id sent as a whole number (also 12.0) or as digits; anything else: nullopt.
+std::optional<std::int64_t> idOf(const nlohmann::json& value);
+
 // A record's id (a whole number, as a number or digits); absent, null or
 // blank: nullopt. Anything else is refused naming `caption`.
 std::optional<std::int64_t> idField(const nlohmann::json& record, std::string_view name, std::string_view caption);

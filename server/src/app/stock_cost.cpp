@@ -2,25 +2,15 @@
 
 #include <utility>
 
-#include "store/final_accounts_store.hpp"
+#include "app/stock_service.hpp"
 
 namespace tavrello::app {
 
-StockCostAt::StockCostAt(store::Database& db, std::string date)
-    : date_(std::move(date)), histories_(store::stockHistories(db, date_)) {}
-
-std::int64_t StockCostAt::valueOf(std::int64_t item_id, std::int64_t qty_milli) const {
+std::int64_t StockCostAt::valueOf(std::int64_t item_id, std::int64_t qty_milli) {
   if (qty_milli == 0) return 0;
-  const auto found = histories_.find(item_id);
-  if (found == histories_.end()) return 0;
-  // The valuation answers what the stock on hand is worth; what `qty`
-  // more (or fewer) units are worth is the difference it makes, which is
-  // the quantity at the day's average, whatever the stock on hand.
-  const auto& history = found->second;
-  auto moved = history;
-  if (moved.days.empty() || moved.days.back().date != date_) moved.days.push_back({date_, 0, 0, 0});
-  moved.days.back().net_qty_milli += qty_milli;
-  return domain::stockAt(moved, date_).value_paise - domain::stockAt(history, date_).value_paise;
+  auto found = pools_.find(item_id);
+  if (found == pools_.end()) found = pools_.emplace(item_id, StockService::averageCostAt(db_, item_id, date_)).first;
+  return found->second.valueOf(qty_milli);
 }
 
 void keepMovesBetweenHubsOutOfThePool(std::vector<store::MovementLine>& movements) {

@@ -13,21 +13,23 @@ namespace tavrello::app {
 
 // What stock costs on one day, for the vouchers that move goods without a
 // price of their own (stock journals, challans, physical counts): the
-// item's weighted average cost at the end of that day, the valuation the
-// final accounts use (domain/stock_valuation), so moving goods at this cost
-// leaves the average where it was.
+// item's weighted average cost at the end of that day, the one valuation
+// the stock reports and the final accounts use (StockService::averageCostAt),
+// so moving goods at this cost leaves the average where it was. Each item's
+// pool is read once per save, and only for the items the voucher names.
 class StockCostAt {
  public:
-  // Reads the stock histories up to `date` inside the caller's transaction.
-  StockCostAt(store::Database& db, std::string date);
+  // Reads through `db`, inside the caller's transaction.
+  StockCostAt(store::Database& db, std::string date) : db_(db), date_(std::move(date)) {}
 
   // `qty_milli` units of the item at the average cost, signed like the
   // quantity, to the paisa; 0 for an item that has never come in.
-  std::int64_t valueOf(std::int64_t item_id, std::int64_t qty_milli) const;
+  std::int64_t valueOf(std::int64_t item_id, std::int64_t qty_milli);
 
  private:
+  store::Database& db_;
   std::string date_;
-  std::map<std::int64_t, domain::StockHistory> histories_;
+  std::map<std::int64_t, domain::CostPool> pools_;
 };
 
 // Goods of one item that a voucher takes out of one hub and puts into

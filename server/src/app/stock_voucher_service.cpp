@@ -314,7 +314,7 @@ SavedInvoice StockVoucherService::saveStockJournal(std::int64_t company_id, cons
         goodsRows(db, destination_rows, "Destination", side_hub("destination_hub_id", "The destination hub"));
     if (sources.empty() && destinations.empty()) refuseInput("⚠️ Please add at least one item to adjust stock!");
 
-    const StockCostAt cost(db, header.date);
+    StockCostAt cost(db, header.date);
     store::VoucherDraft draft;
     std::int64_t consumed = 0, source_amount = 0, destination_amount = 0;
     for (const auto& row : sources) {
@@ -375,7 +375,7 @@ SavedInvoice StockVoucherService::saveChallan(std::int64_t company_id, const Ses
 
     // Goods leave on a delivery note and arrive on a receipt note, at cost.
     const int sign = opened.kind == "Delivery Note" ? -1 : +1;
-    const StockCostAt cost(db, header.date);
+    StockCostAt cost(db, header.date);
     store::VoucherDraft draft;
     draft.party_ledger_id = *party_id;
     for (const auto& row : lines) {
@@ -407,7 +407,7 @@ SavedInvoice StockVoucherService::savePhysicalStock(std::int64_t company_id, con
       const auto old = store::findVoucher(db, *opened.old_id);
       if (old->status == "normal" && old->date <= header.date) own = store::voucherMovements(db, *opened.old_id);
     }
-    const StockCostAt cost(db, header.date);
+    StockCostAt cost(db, header.date);
     store::VoucherDraft draft;
     std::set<std::int64_t> counted;
     bool any_row = false;
@@ -454,6 +454,35 @@ SavedInvoice StockVoucherService::savePhysicalStock(std::int64_t company_id, con
       refuseInput("✅ No adjustments needed. Physical Stock matches System Stock perfectly! Nothing was saved.");
     }
     return storeVoucher(db, session, header, opened, std::move(draft));
+  });
+}
+
+json StockVoucherService::unbilledChallans(std::int64_t company_id, const std::string& invoice_type,
+                                           const std::string& ledger_id) const {
+  const auto party_id = idField(json{{"ledger_id", ledger_id}}, "ledger_id", "The party ledger (ledger_id)");
+  if (!party_id) refuseInput("Say which party (ledger id).");
+  const auto company = openCompany(databases_, company_id);
+  return company->withReader([&](store::Database& db) {
+    const auto type = store::findVoucherTypeByName(db, trimmed(invoice_type));
+    const auto invoice_kind = type ? kindOf(type->name, type->parent_type) : std::string();
+    const char* challan_kind = invoice_kind == "Sales" ? "Delivery Note" : invoice_kind == "Purchase" ? "Receipt Note" : nullptr;
+    if (!challan_kind) refuseInput("Only a sales invoice bills a delivery note, and only a purchase invoice a receipt note.");
+    json challans = json::array();
+    for (const auto& challan : store::unbilledChallans(db, *party_id, challan_kind)) {
+      json items = json::array();
+      for (const auto& line : store::voucherLines(db, challan.voucher_id)) {
+        if (line.kind != "item") continue;
+        items.push_back({{"item_name", line.name}, {"qty", static_cast<double>(std::llabs(line.qty_milli)) / 1000.0}});
+      }
+      challans.push_back({{"voucher_id", challan.voucher_id},
+                          {"unique_id", "VCH-" + std::to_string(challan.voucher_id)},
+                          {"vch_no", challan.vch_no},
+                          {"vch_date", challan.date},
+                          {"vch_type", challan.type_name},
+                          {"total_amount", domain::toJsonRupees({challan.total_paise})},
+                          {"items", std::move(items)}});
+    }
+    return challans;
   });
 }
 

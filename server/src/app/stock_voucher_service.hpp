@@ -36,6 +36,15 @@ class StockVoucherService {
   // POST /api/vouchers/physical-stock.
   SavedInvoice savePhysicalStock(std::int64_t company_id, const Session& session, const nlohmann::json& body);
 
+  // The party's challans an invoice can still bill: delivery notes for a
+  // sale (`invoice_type` Sales or a type under it), receipt notes for a
+  // purchase, not cancelled and not billed, oldest first. Each is
+  // {voucher_id, unique_id, vch_no, vch_date, vch_type, total_amount,
+  // items: [{item_name, qty}]}. UserError Invalid for another invoice type
+  // or a bad ledger id.
+  nlohmann::json unbilledChallans(std::int64_t company_id, const std::string& invoice_type,
+                                  const std::string& ledger_id) const;
+
  private:
   store::CompanyDatabases& databases_;
   BooksService& books_;

@@ -36,23 +36,6 @@ std::string fieldText(const json& record, const char* name) {
   return "";
 }
 
-std::optional<std::int64_t> idOf(const json& value) {
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  if (value.is_number_float()) {
-    const double number = value.get<double>();
-    if (number == std::floor(number) && std::fabs(number) < 1e15) return static_cast<std::int64_t>(number);
-    return std::nullopt;
-  }
-  if (value.is_string()) {
-    const auto text = trimmedText(value.get<std::string>());
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
-      return std::nullopt;
-    }
-    return std::stoll(text);
-  }
-  return std::nullopt;
-}
-
 json objectOf(const std::string& text) {
   auto value = json::parse(text, nullptr, /*allow_exceptions=*/false);
   return value.is_object() ? value : json::object();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/record_fields.hpp"
 #include "domain/calendar.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/numbering.hpp"
@@ -23,8 +24,6 @@ namespace tavrello::app {
 std::string trimmedText(std::string text);
 // A field as text: strings as they are, whole numbers written out, else "".
 std::string fieldText(const nlohmann::json& record, const char* name);
-// An id sent as a whole number or as digits.
-std::optional<std::int64_t> idOf(const nlohmann::json& value);
 nlohmann::json objectOf(const std::string& text);
 
 // A figure of the screen (JSON number or numeric text) in micro units,

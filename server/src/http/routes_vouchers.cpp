@@ -76,6 +76,13 @@ std::vector<Route> voucherRoutes(app::Services& services) {
              request.body(), "Physical Stock");
        }},
 
+      // The party's challans an invoice of the type can still bill.
+      {"GET", "/api/challans/unbilled/:invoice_type/:ledger_id", CompanyFrom::Token, Access::Token, BodyKind::None,
+       [&services](const RequestContext& request) {
+         return ok(services.stock_vouchers.unbilledChallans(*request.companyId(), request.pathParam("invoice_type"),
+                                                            request.pathParam("ledger_id")));
+       }},
+
       // {vch_no: reference, vch_type, company_id}.
       {"POST", "/api/vouchers/cancel", CompanyFrom::Body, Access::Token, BodyKind::Json,
        [&services](const RequestContext& request) {

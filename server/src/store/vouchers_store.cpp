@@ -201,6 +201,20 @@ std::optional<std::string> challanBilledBy(Database& db, std::int64_t challan_id
   return number;
 }
 
+std::vector<StoredVoucher> unbilledChallans(Database& db, std::int64_t party_ledger_id, const std::string& kind) {
+  // The billed ones are read once (the same scan challanBilledBy makes),
+  // then the party's challans through vouchers_by_party.
+  auto query = db.prepare(std::string(kVoucherSelect) +
+                          "WHERE v.party_ledger_id = ?1 AND v.status = 'normal' AND (t.name = ?2 OR t.parent_type = ?2) "
+                          "AND v.voucher_id NOT IN (SELECT json_extract(extra, '$.billed_challan_id') FROM vouchers "
+                          "WHERE json_extract(extra, '$.billed_challan_id') IS NOT NULL) "
+                          "ORDER BY v.date, v.voucher_id");
+  query.bindAll(party_ledger_id, kind);
+  std::vector<StoredVoucher> found;
+  while (query.step()) found.push_back(readVoucher(query));
+  return found;
+}
+
 std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id, std::int64_t item_id,
                                      const std::vector<std::int64_t>& voucher_type_ids) {
   if (voucher_type_ids.empty()) return std::nullopt;

@@ -73,6 +73,11 @@ std::int64_t itemQuantityAt(Database& db, std::int64_t item_id, std::int64_t hub
 // when none does.
 std::optional<std::string> challanBilledBy(Database& db, std::int64_t challan_id, std::int64_t except_voucher_id);
 
+// The party's challans of `kind` ("Delivery Note" or "Receipt Note", or a
+// type under one) that are not cancelled and that no invoice bills yet, in
+// date order.
+std::vector<StoredVoucher> unbilledChallans(Database& db, std::int64_t party_ledger_id, const std::string& kind);
+
 // The rate and discount of the party's latest goods line of the item on a
 // voucher of one of the types (normal vouchers only).
 struct LineRate {

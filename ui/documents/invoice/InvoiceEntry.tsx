@@ -49,6 +49,16 @@ import {
 import { textOf } from './numbers';
 import { dispatchFromOrder, linesFromOrderItems, orderTypeFor } from './orders';
 import { openQuotationsOf, PendingOrderDialog, type OpenQuotation, type PendingOrder } from './PendingOrderDialog';
+import { ChallanDialog } from './ChallanDialog';
+import {
+  billedChallanKind,
+  billedChallanOf,
+  challanChosen,
+  NO_CHALLAN,
+  takesOriginalVoucher,
+  type BilledChallan,
+  type UnbilledChallan,
+} from './challans';
 import { AUTO_EWAY_MISSING, checkBeforeSave } from './saveChecks';
 import { arrowHighlight, enterChoice, SuggestionList } from './SuggestionList';
 import { CLOSE_DELAY_MS } from './ItemGrid';
@@ -164,6 +174,9 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
   const [dispatchOpen, setDispatchOpen] = useState(false);
   const [orderDialog, setOrderDialog] = useState<{ loading: boolean; orders: PendingOrder[]; quotations: OpenQuotation[] } | null>(null);
   const [quotationRef, setQuotationRef] = useState('');
+  const [billedChallan, setBilledChallan] = useState<BilledChallan>(NO_CHALLAN);
+  const [challanDialog, setChallanDialog] = useState<{ loading: boolean; challans: UnbilledChallan[] } | null>(null);
+  const [originalVchNo, setOriginalVchNo] = useState('');
   const [overlay, setOverlay] = useState<CreationKind | null>(null);
 
   const rootRef = useRef<HTMLElement>(null);
@@ -299,6 +312,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         setSupplierBillNo(firstText(voucher.vendor_bill_no, voucher.supplier_invoice_no));
         if (voucher.vendor_bill_date) setSupplierBillDate(textOf(voucher.vendor_bill_date).slice(0, 10));
         if (voucher.narration !== undefined && voucher.narration !== null) setNarration(textOf(voucher.narration));
+        setBilledChallan(billedChallanOf(voucher));
+        setOriginalVchNo(textOf(voucher.original_vch_no));
         const loaded = linesFromSavedItems(calls.listFromMaybeJson(voucher.items), 'Item');
         setItemLines(loaded.itemLines);
         setLedgerLines(loaded.ledgerLines);
@@ -323,6 +338,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     setDispatch(emptyDispatchDetails());
     setOrderRef('');
     setQuotationRef('');
+    setBilledChallan(NO_CHALLAN);
+    setOriginalVchNo('');
     setEwayMode('None');
     setManualEwb({ no: '', date: '' });
     setIrn('');
@@ -517,6 +534,23 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
     }
   };
 
+  // ---- the challan a sale or purchase bills -----------------------------------
+  const challanKind = billedChallanKind(documentType);
+  const browseChallans = async () => {
+    if (!party || party.ledger_id === undefined || party.ledger_id === null) {
+      browser.alert('⚠️ Please select a Party A/c Name first!');
+      return;
+    }
+    setChallanDialog({ loading: true, challans: [] });
+    try {
+      const answer = await calls.loadUnbilledChallans(typeName, party.ledger_id);
+      setChallanDialog((dialog) => dialog && { loading: false, challans: calls.recordsOf<UnbilledChallan>(answer) ?? [] });
+    } catch (error) {
+      console.error('Unbilled challans could not be loaded:', error);
+      setChallanDialog((dialog) => dialog && { loading: false, challans: [] });
+    }
+  };
+
   const loadFromQuotation = async (quotation: OpenQuotation) => {
     try {
       const answer = await calls.loadQuotation(quotation.estimate_no);
@@ -690,6 +724,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         narration,
         orderReference: orderRef,
         quotationReference: quotationRef,
+        billedChallan,
+        originalVchNo,
         editVchNo: isUpdating ? reference : null,
       });
       let answer: calls.SaveAnswer;
@@ -840,6 +876,20 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
             🔍 Browse
           </button>
         </div>
+        {challanKind && (
+          <div className="inv-order-ref inv-challan-ref">
+            <span className="muted">Against {challanKind}:</span> <strong>{billedChallan.no || 'None'}</strong>
+            <button
+              className="btn btn-secondary btn-small"
+              type="button"
+              tabIndex={-1}
+              aria-label={`Browse ${challanKind}s`}
+              onClick={() => void browseChallans()}
+            >
+              🔍 Browse
+            </button>
+          </div>
+        )}
         {(documentType === 'Sales' || documentType === 'Purchase') && (
           <div className="inv-mode">
             <button className="btn btn-secondary btn-small" type="button" tabIndex={-1} onClick={() => setModeMenuOpen((open) => !open)}>
@@ -1011,6 +1061,14 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
               </label>
             </div>
           )}
+          {takesOriginalVoucher(documentType) && (
+            <div className="inv-supplier">
+              <label className="field">
+                <span className="field-label">Original Invoice No.</span>
+                <input className="input" aria-label="Original Invoice No." value={originalVchNo} onChange={(event) => setOriginalVchNo(event.target.value)} />
+              </label>
+            </div>
+          )}
           {showsTcs && (
             <div className="inv-tcs" role="alert">
               <strong>TCS Alert</strong> Turnover crossed ₹50 Lakhs. Collect 0.1% TCS.
@@ -1123,6 +1181,18 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
           onChoose={(order) => void loadFromOrder(order)}
           onChooseQuotation={(quotation) => void loadFromQuotation(quotation)}
           onClose={() => setOrderDialog(null)}
+        />
+      )}
+      {challanDialog && challanKind && (
+        <ChallanDialog
+          kind={challanKind}
+          loading={challanDialog.loading}
+          challans={challanDialog.challans}
+          onChoose={(challan) => {
+            setBilledChallan(challanChosen(challan));
+            setChallanDialog(null);
+          }}
+          onClose={() => setChallanDialog(null)}
         />
       )}
       {opening && (

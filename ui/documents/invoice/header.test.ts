@@ -188,4 +188,12 @@ describe('the saved invoice record', () => {
     const record = savedInvoiceRecord({ ...base, hub: { hub_id: 4 }, voucherNo: 'P/7', party: null, editVchNo: 'P/7' });
     expect(record).toMatchObject({ hub_id: 4, vch_no: 'P/7', ledger_id: null, gst_no: '', edit_vch_no: 'P/7' });
   });
+
+  it('names the challan it bills and a return\'s original voucher only when there is one', () => {
+    const linked = savedInvoiceRecord({ ...base, billedChallan: { ref: 'VCH-41', no: 'RN/3' }, originalVchNo: ' P/2 ' });
+    expect(linked).toMatchObject({ challan_ref: 'VCH-41', challan_no: 'RN/3', original_vch_no: 'P/2' });
+    const plain = savedInvoiceRecord({ ...base, billedChallan: { ref: '', no: '' }, originalVchNo: '  ' });
+    expect(Object.keys(plain)).not.toContain('challan_ref');
+    expect(Object.keys(plain)).not.toContain('original_vch_no');
+  });
 });

@@ -52,6 +52,10 @@ export const parseDictation = (text: string, apiKey: string) =>
 export const loadPendingOrders = (orderType: string, ledgerId: unknown) =>
   getJson(`/api/orders/pending/${encodeURIComponent(orderType)}/${encodeURIComponent(String(ledgerId))}`);
 
+/** The party's challans an invoice of the type can still bill. */
+export const loadUnbilledChallans = (invoiceType: string, ledgerId: unknown) =>
+  getJson(`/api/challans/unbilled/${encodeURIComponent(invoiceType)}/${encodeURIComponent(String(ledgerId))}`);
+
 export const loadEstimates = (companyId: number) => getJson(`/api/estimates/all/${companyId}`);
 
 export const loadQuotation = (quotationNo: string) =>

@@ -2,6 +2,7 @@
 // screen's state in one pure step. Every document type of this screen goes
 // through the same record, the voucher type named inside it.
 
+import { linkFields, NO_CHALLAN, type BilledChallan } from './challans';
 import { ewayBillText, type EwayBillMode } from './header';
 import { savedItemsFromLines, type ItemLine, type LedgerLine, type SavedItem } from './lines';
 import { textOf } from './numbers';
@@ -65,6 +66,10 @@ export interface SavedInvoiceInput {
   orderReference: string;
   /** The quotation the invoice was made from; empty for none. */
   quotationReference?: string;
+  /** The delivery or receipt note the invoice bills; none when absent. */
+  billedChallan?: BilledChallan;
+  /** A return's original sale or purchase number; empty for none. */
+  originalVchNo?: string;
   /** The reference being altered; null for a new invoice and for a copy. */
   editVchNo: string | null;
 }
@@ -101,6 +106,9 @@ export interface SavedInvoice {
   ref_no: string;
   edit_vch_no: string | null;
   quotation_no?: string;
+  challan_ref?: string;
+  challan_no?: string;
+  original_vch_no?: string;
 }
 
 export function savedInvoiceRecord(input: SavedInvoiceInput): SavedInvoice {
@@ -139,6 +147,7 @@ export function savedInvoiceRecord(input: SavedInvoiceInput): SavedInvoice {
     ref_no: input.orderReference || '',
     edit_vch_no: input.editVchNo,
     ...(input.quotationReference ? { quotation_no: input.quotationReference } : {}),
+    ...linkFields(input.billedChallan ?? NO_CHALLAN, input.originalVchNo ?? ''),
   };
 }
 
