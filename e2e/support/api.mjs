@@ -79,6 +79,13 @@ export const api = {
     return envelope('POST', '/api/settings', { json: record, token });
   },
 
+  /** One call as the logged-in user; answers `data`, and throws with the server's message on a refusal. */
+  async send(method, path, token, json) {
+    const answer = await envelope(method, path, { token, json });
+    if (!answer.success) throw new Error(`${method} ${path}: ${answer.message}`);
+    return answer.data;
+  },
+
   /** The company's backup file, as bytes. */
   async exportBackup(companyId, token) {
     const { status, response } = await call('GET', `/api/backup/export?company_id=${companyId}`, { token });

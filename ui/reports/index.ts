@@ -7,3 +7,6 @@ export { OutstandingReport } from './outstanding/OutstandingReport';
 export { InterestCalculation } from './outstanding/InterestCalculation';
 export { GroupStatement } from './groupStatement/GroupStatement';
 export { StockSummary } from './stock/StockSummary';
+export { CashBankBook } from './cashBank/CashBankBook';
+export { BankReconciliation } from './bankReco/BankReconciliation';
+export { Registers } from './registers/Registers';

@@ -308,3 +308,31 @@ describe('a saved invoice', () => {
     expect(setScreen).toHaveBeenLastCalledWith('InvoicePrint', 'INV/004');
   });
 });
+
+describe('a type that prints after saving', () => {
+  it.each([
+    ['a new invoice', {}],
+    ['an altered one', { editVchNo: 'INV/004' }],
+  ])('sends %s to the registers, opened on its own tab', async (_case, props) => {
+    sessionStorage.setItem('erp_reg_tab', 'Purchase');
+    const server = serve({
+      'GET /api/voucher-types/all/3': () => ({ success: true, data: [{ ...salesType, print_after_save: 'Yes' }], message: '' }),
+      'GET /api/vouchers/INV%2F004': () => ({
+        success: true,
+        data: { vch_no: 'INV/004', vch_type: 'Sales', vch_date: '2024-05-10', party_name: 'Ramesh Traders', items: JSON.stringify([{ item_name: 'Sugar', qty: 2, rate: 45, unit: 'Kg', tax_percent: 5, discount: 0 }]) },
+        message: '',
+      }),
+    });
+    await open(props);
+    if (!('editVchNo' in props)) {
+      await chooseParty('rames');
+      await chooseItem(0, 'sug', '2');
+    }
+    await pressKey({ key: 'Enter', ctrlKey: true }, input('Party A/c Name'));
+    await settle();
+    expect(server.posted()).toHaveLength(1);
+    expect(alerts).toEqual([`Sales ${(server.posted()[0].body as { vch_no: string }).vch_no} saved.\n\nRedirecting to Registers...`]);
+    expect(setScreen).toHaveBeenLastCalledWith('Registers');
+    expect(sessionStorage.getItem('erp_reg_tab')).toBe('Sales');
+  });
+});

@@ -3,6 +3,7 @@ import { browser } from '../../frame/browser';
 import { toIsoDate } from '../../frame/dates';
 import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
+import { openRegisterOn } from '../../frame/reports/registerHandOver';
 import { AUTOMATIC, MANUAL, proposeVoucherNumber } from '../../frame/numbering';
 import { openExternal } from '../../frame/shellBridge';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
@@ -642,11 +643,13 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
       } catch (error) {
         console.error('Print data for WhatsApp could not be loaded:', error);
       }
+      openRegisterOn(typeName, currentType.parent_type);
       setScreen('Registers');
       return;
     }
     if (currentType.print_after_save === 'Yes') {
       browser.alert(`${message}\n\nRedirecting to Registers...`);
+      openRegisterOn(typeName, currentType.parent_type);
       setScreen('Registers');
       return;
     }

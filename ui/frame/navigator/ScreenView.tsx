@@ -8,6 +8,8 @@ import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry
 import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
+  BankReconciliation,
+  CashBankBook,
   DaybookReport,
   FinalAccounts,
   GroupStatement,
@@ -15,6 +17,7 @@ import {
   InterestCalculation,
   LedgerReport,
   OutstandingReport,
+  Registers,
   StockSummary,
 } from '../../reports';
 import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
@@ -42,6 +45,9 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   InterestCalculation,
   GroupStatement,
   StockSummary,
+  CashBankBook,
+  BankReconciliation,
+  Registers,
   InvoicePrint,
   InvoiceEntry,
   OrderEntry,

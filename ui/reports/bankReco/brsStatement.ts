@@ -18,6 +18,8 @@ export interface BookEntry {
   bank_date?: unknown;
   voucher_id?: unknown;
   unique_id?: unknown;
+  parent_type?: unknown;
+  entry_mode?: unknown;
 }
 
 export interface ReconciliationRow {
@@ -33,6 +35,9 @@ export interface ReconciliationRow {
   /** Which voucher the bank date belongs to, as the server names it. */
   voucher_id: number | null;
   unique_id: string;
+  /** Which entry screen made the voucher, for opening it from the row. */
+  parent_type: string;
+  entry_mode: string;
 }
 
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
@@ -55,6 +60,8 @@ export function reconciliationRows(entries: readonly BookEntry[]): Reconciliatio
       original_bank_date: bankDate,
       voucher_id: Number.isInteger(voucherId) && voucherId > 0 ? voucherId : null,
       unique_id: text(entry.unique_id),
+      parent_type: text(entry.parent_type),
+      entry_mode: text(entry.entry_mode),
     };
   });
 }

@@ -60,6 +60,10 @@ export interface Book {
   entries?: unknown;
   total_inward?: unknown;
   total_outward?: unknown;
+  /** Signed, debit positive: the book's balance at the range's end. */
+  closing_balance?: unknown;
+  /** The reconciliation's figures, in the reconciliation form of the call only. */
+  statement?: unknown;
 }
 
 export interface BookLine {

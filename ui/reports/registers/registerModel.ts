@@ -2,24 +2,14 @@
 // debit and credit, searched, or totalled by day, month or quarter.
 
 import { bucketOf, type SummaryPeriod } from '../../frame/reports/periodSummary';
+import { REGISTER_TABS } from '../../frame/reports/registerHandOver';
 import { daysInMonth, indianAmount, isoOf, type DayParts } from '../../frame/reports/reportFormat';
 import { parseAmountComparison, satisfies } from '../../frame/reports/amountSearch';
 import { amountValue } from '../../frame/widgets/indianNumber';
 import { csvLine } from '../../frame/widgets/csvDownload';
 import { formatDate } from '../../frame/dates';
 
-export const REGISTER_TABS = [
-  'Sales',
-  'Purchase',
-  'Delivery Note',
-  'Receipt Note',
-  'Receipt',
-  'Payment',
-  'Journal',
-  'Contra',
-  'Credit Note',
-  'Debit Note',
-] as const;
+export { REGISTER_TABS };
 
 /** The tabs whose vouchers print as invoices. */
 export const PRINTABLE_TABS: ReadonlySet<string> = new Set(['Sales', 'Delivery Note', 'Receipt Note', 'Credit Note', 'Debit Note', 'Purchase']);
