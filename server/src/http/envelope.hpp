@@ -17,6 +17,9 @@ struct Reply {
   std::string content_type = "application/json; charset=utf-8";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Bytes that live as long as the program (the embedded UI), sent as they
+  // are instead of `body`: no copy, and never compressed a second time.
+  std::string_view static_body{};
 };
 
 // success: true. `data` is the payload (object or array). `extra` adds
