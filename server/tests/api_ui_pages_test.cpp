@@ -246,3 +246,22 @@ TEST_F(UiPages, ABrowserOnAnotherPcGetsThePageButNotTheMainPcCalls) {
   EXPECT_EQ(client.Get("/api/system/current-path", from_page)->status, 403);
   EXPECT_EQ(folderFingerprint(data_dir_), before);
 }
+
+TEST_F(UiPages, TheLoginThrottleHoldsForABrowserOnAnotherPc) {
+  const auto lan = lanAddress();
+  if (!lan) GTEST_SKIP() << "no non-loopback interface to call from";
+  createCompany("Sharma Traders");
+  startServer({.host = "0.0.0.0"});
+  auto client = server_->client(*lan);
+  const httplib::Headers from_page = {{"Origin", own(*lan)}};
+  const auto attempt = [&](httplib::Client& from, const std::string& password) {
+    return from.Post("/api/login", from_page, json({{"company_id", 1}, {"username", "asha"}, {"password", password}}).dump(),
+                     "application/json");
+  };
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(attempt(client, "guess-" + std::to_string(i))->status, 403) << i;
+
+  EXPECT_EQ(attempt(client, "secret-1")->status, 429);
+  // Counted for the user, not for the address: another PC gets no fresh tries.
+  auto main_pc = server_->client();
+  EXPECT_EQ(attempt(main_pc, "secret-1")->status, 429);
+}

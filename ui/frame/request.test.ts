@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { browser } from './browser';
+import { setPageUrl } from './testing/pageUrl';
 import {
   SESSION_EXPIRED_ALERT,
   apiFetch,
@@ -253,10 +254,10 @@ describe('reaction to a 401 answer', () => {
 describe('a page that the accounting server served', () => {
   const pageUrl = window.location.href;
   beforeEach(() => {
-    window.happyDOM.setURL('http://192.168.1.15:5000/app/');
+    setPageUrl('http://192.168.1.15:5000/app/');
   });
   afterEach(() => {
-    window.happyDOM.setURL(pageUrl);
+    setPageUrl(pageUrl);
   });
 
   it('calls the origin it came from, whatever address is stored', async () => {

@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startProbeSequence } from './serverProbe';
+import { setPageUrl } from './testing/pageUrl';
 
 type FetchArgs = [input: unknown, init?: RequestInit];
 const refused = (..._args: FetchArgs) => Promise.reject<Response>(new TypeError('Failed to fetch'));
@@ -105,8 +106,8 @@ describe('start-up probe', () => {
 
   describe('from a page that the accounting server served', () => {
     const pageUrl = window.location.href;
-    beforeEach(() => window.happyDOM.setURL('http://192.168.1.15:5000/app/'));
-    afterEach(() => window.happyDOM.setURL(pageUrl));
+    beforeEach(() => setPageUrl('http://192.168.1.15:5000/app/'));
+    afterEach(() => setPageUrl(pageUrl));
 
     it('asks its own origin, keeps asking past four failures, and stores nothing', async () => {
       const fetchMock = vi.fn<(input: unknown, init?: RequestInit) => Promise<Response>>(refused);

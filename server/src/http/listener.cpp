@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -269,12 +270,13 @@ struct HttpServer::Impl {
     res.set_header("X-Content-Type-Options", "nosniff");
     if (reply.status == 204 || reply.status == 304) return;
     res.headers.erase("Content-Type");
-    if (!reply.static_body.empty()) {
-      // A provider with a known length: the library sends it as it is (no
-      // second compression) and leaves the body out of HEAD answers.
-      const std::string_view bytes = reply.static_body;
+    if (reply.as_is && (!reply.static_body.empty() || !reply.body.empty())) {
+      // A provider with a known length is sent as it is and left out of
+      // HEAD answers. A body of its own travels with the provider.
+      auto owned = std::make_shared<std::string>(std::move(reply.body));
+      const std::string_view bytes = reply.static_body.empty() ? std::string_view(*owned) : reply.static_body;
       res.set_content_provider(bytes.size(), reply.content_type,
-                               [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                               [owned, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                  if (offset < bytes.size()) {
                                    sink.write(bytes.data() + offset, std::min(length, bytes.size() - offset));
                                  }

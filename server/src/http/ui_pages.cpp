@@ -138,6 +138,7 @@ Reply answerUiPage(AssetTable table, const UiPageRequest& request) {
   }
 
   Reply reply;
+  reply.as_is = true;
   addPageHeaders(reply);
   const std::string etag = "\"" + std::string(asset->hash) + "\"";
   const bool hashed_name = asset->path.starts_with(kHashedFolder);
