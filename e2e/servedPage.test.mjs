@@ -3,8 +3,8 @@
 // main PC's LAN address: inside the run's own network namespace it reaches the
 // server (which listens on every address) without being 127.0.0.1, so a call
 // that still went to 127.0.0.1 would show. Chromium enters a sale and finds it
-// in the day book, at the shell's window size and at a phone's width; Debian's
-// Firefox logs in over WebDriver BiDi.
+// in the day book; at a phone's width the dashboard and the reports a counter
+// uses fit the screen; Debian's Firefox logs in over WebDriver BiDi.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -75,13 +75,67 @@ async function openServedLogin(page) {
   return login;
 }
 
-/** Scrolling sideways is the tables' own business: the page itself fits the width. */
+/**
+ * At a phone's width nothing may be cut off: the page is no wider than the
+ * view, every control and heading lies inside it, and no figure is clipped in
+ * its card. Only what sits in a box that scrolls sideways (a report's table)
+ * may reach further: the user scrolls that box.
+ */
 async function assertFitsWidth(page, what) {
-  const overflow = await page.evaluate(() => ({
-    page: document.documentElement.scrollWidth,
-    view: document.documentElement.clientWidth,
-  }));
-  assert.ok(overflow.page <= overflow.view, `${what}: the page is ${overflow.page} px wide in a ${overflow.view} px view`);
+  const found = await page.evaluate(() => {
+    const scrollsSideways = (box) => {
+      const overflow = getComputedStyle(box).overflowX;
+      return (overflow === 'auto' || overflow === 'scroll') && box.scrollWidth > box.clientWidth + 1;
+    };
+    // The boxes that hold a table: the only ones allowed to scroll sideways.
+    const tableBoxes = new Set();
+    for (const table of document.querySelectorAll('table')) {
+      let box = table.parentElement;
+      while (box && !['auto', 'scroll'].includes(getComputedStyle(box).overflowX)) box = box.parentElement;
+      if (box) tableBoxes.add(box);
+    }
+    const inTableBox = (element) => {
+      for (let box = element.parentElement; box; box = box.parentElement) if (tableBoxes.has(box)) return true;
+      return false;
+    };
+    const describe = (element) =>
+      (element.textContent || element.getAttribute('aria-label') || element.className || element.tagName).trim().slice(0, 40);
+    const cut = [];
+    for (const element of document.querySelectorAll('body *')) {
+      if (!tableBoxes.has(element) && scrollsSideways(element)) cut.push(`${describe(element)} (scrolls sideways)`);
+    }
+    for (const element of document.querySelectorAll('button, input, select, h1, h2, h3, .dash-figure-value')) {
+      const box = element.getBoundingClientRect();
+      if (box.width === 0 || inTableBox(element)) continue;
+      if (box.left < -0.5 || box.right > window.innerWidth + 0.5) cut.push(`${describe(element)} (${Math.round(box.left)}..${Math.round(box.right)})`);
+      else if (element.scrollWidth > element.clientWidth + 1 && getComputedStyle(element).overflowX === 'hidden') cut.push(`${describe(element)} (clipped)`);
+    }
+    return { pageWidth: document.documentElement.scrollWidth, viewWidth: document.documentElement.clientWidth, cut };
+  });
+  assert.ok(found.pageWidth <= found.viewWidth, `${what}: the page is ${found.pageWidth} px wide in a ${found.viewWidth} px view`);
+  assert.deepEqual(found.cut, [], `${what}: cut off at the edge`);
+}
+
+/** The table of the report on show keeps its columns and scrolls sideways inside its own box. */
+async function assertTableScrollsSideways(page, screen) {
+  const table = page.locator(`main[aria-label="${screen}"] table`).first();
+  await table.waitFor();
+  const scroller = await table.evaluate((element) => {
+    let box = element.parentElement;
+    while (box && !['auto', 'scroll'].includes(getComputedStyle(box).overflowX)) box = box.parentElement;
+    return box ? { scrolls: box.scrollWidth > box.clientWidth, right: box.getBoundingClientRect().right } : null;
+  });
+  assert.ok(scroller, `${screen}: the table sits in a box that scrolls sideways`);
+  assert.ok(scroller.scrolls, `${screen}: the table is wider than the phone and scrolls`);
+  assert.ok(scroller.right <= PHONE.width, `${screen}: the table's box ends at ${scroller.right} px`);
+}
+
+async function openFromMenu(page, label, screen) {
+  const dashboard = new DashboardPage(page);
+  await dashboard.waitFor();
+  if (!(await dashboard.menu.isVisible())) await dashboard.openMenu();
+  await dashboard.chooseEntry(label);
+  await dashboard.waitForScreen(screen);
 }
 
 async function openDaybook(page) {
@@ -152,7 +206,7 @@ describe('the page served to any browser on the network', { timeout: TEST_LIMIT_
     assert.deepEqual(traffic.refusals, [], 'the content security policy refused nothing');
   });
 
-  it('at a phone width the dashboard and the day book fit, tables scrolling sideways', { timeout: TEST_LIMIT_MS }, async () => {
+  it('at a phone width the dashboard and the reports fit, tables scrolling sideways', { timeout: TEST_LIMIT_MS }, async () => {
     await servedServer('Phone Counter');
     const page = await chromiumPage(PHONE);
     const login = await openServedLogin(page);
@@ -162,18 +216,17 @@ describe('the page served to any browser on the network', { timeout: TEST_LIMIT_
     await assertFitsWidth(page, 'dashboard');
     await keepScreenshot(page, 'served-phone-dashboard');
 
-    const daybook = await openDaybook(page);
-    await daybook.root.locator('table').first().waitFor();
-    await assertFitsWidth(page, 'day book');
-    // The table keeps its columns and scrolls inside its own box.
-    const scroller = await daybook.root.locator('table').first().evaluate((table) => {
-      let box = table.parentElement;
-      while (box && !['auto', 'scroll'].includes(getComputedStyle(box).overflowX)) box = box.parentElement;
-      return box ? { scrolls: box.scrollWidth > box.clientWidth, width: box.clientWidth } : null;
-    });
-    assert.ok(scroller, 'the day book table sits in a box that scrolls sideways');
-    assert.ok(scroller.width <= PHONE.width, `the table box is ${scroller.width} px wide`);
-    await keepScreenshot(page, 'served-phone-daybook');
+    for (const [label, screen, picture] of [
+      ['📅 Daybook', 'DaybookReport', 'served-phone-daybook'],
+      ['📘 Ledger Statement', 'LedgerReport', 'served-phone-ledger'],
+      ['⏳ Outstanding', 'OutstandingReport', 'served-phone-outstanding'],
+    ]) {
+      await openFromMenu(page, label, screen);
+      await assertTableScrollsSideways(page, screen);
+      await assertFitsWidth(page, screen);
+      await keepScreenshot(page, picture);
+      await page.keyboard.press('Escape');
+    }
   });
 
   it("Debian's Firefox, driven over WebDriver BiDi, opens the login page and logs in", { timeout: TEST_LIMIT_MS }, async () => {
