@@ -5,7 +5,7 @@ import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { openRegisterOn } from '../../frame/reports/registerHandOver';
 import { AUTOMATIC, MANUAL, proposeVoucherNumber } from '../../frame/numbering';
-import { openExternal } from '../../frame/shellBridge';
+import { openExternal } from '../../frame/pageHost';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { sendInvoiceInBackground } from '../print/backgroundWhatsApp';
