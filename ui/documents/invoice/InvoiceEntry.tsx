@@ -8,7 +8,7 @@ import { openExternal } from '../../frame/shellBridge';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { sendInvoiceInBackground } from '../print/backgroundWhatsApp';
-import { CreationOverlay, type CreationKind } from './CreationOverlay';
+import { CreationOverlay, type CreationKind } from '../../frame/entry/CreationOverlay';
 import { DispatchDialog, EWAY_PORTAL_ADDRESS, type EwayDetails } from './DispatchDialog';
 import { indianGrouping } from './format';
 import {
