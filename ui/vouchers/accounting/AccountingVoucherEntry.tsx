@@ -24,8 +24,9 @@ import {
 } from './billAllocation';
 import { HOME_STATE, savedAmount, showsTaxBox, voucherTax } from './gst';
 import { homeStateOf, type HomeState } from '../../frame/gstState';
-import { isTradingKind, kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind, type LedgerList } from './kinds';
-import { fieldLedgerId, ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';
+import { isTradingKind, kindLayout, offersBillWise, sidesOf, voucherKind } from './kinds';
+import { fieldLedgerId } from './ledgerPicker';
+import { LedgerField } from './LedgerField';
 import { missingField, saveRefusal, type MissingField } from './saveChecks';
 import './accountingVoucher.css';
 
@@ -81,119 +82,6 @@ function typeChoices(records: readonly TypeRecord[]): TypeRecord[] {
     if (!records.some((r) => r.name === kind)) chosen.push({ name: kind, parent_type: kind });
   }
   return chosen;
-}
-
-function LedgerField({
-  label,
-  placeholder,
-  ledgers,
-  list,
-  search,
-  onSearch,
-  onChoose,
-  onCreate,
-  testId,
-  unmatched,
-}: {
-  label: string;
-  placeholder: string;
-  ledgers: readonly Ledger[];
-  list: LedgerList;
-  search: string;
-  onSearch(text: string): void;
-  onChoose(ledger: Ledger): void;
-  onCreate(): void;
-  testId: string;
-  /** The text names no ledger of the list. */
-  unmatched: boolean;
-}) {
-  const [open, setOpen] = useState(false);
-  const [highlight, setHighlight] = useState(NO_HIGHLIGHT);
-  const matches = useMemo(() => ledgersForField(ledgers, list, search), [ledgers, list, search]);
-  const choose = (ledger: Ledger) => {
-    onChoose(ledger);
-    setOpen(false);
-    setHighlight(NO_HIGHLIGHT);
-  };
-  return (
-    <div className="acc-ledger-field">
-      <FormField
-        label={label}
-        action={
-          <button type="button" className="btn btn-tiny" tabIndex={-1} onClick={onCreate}>
-            ➕ Create (Alt+C)
-          </button>
-        }
-      >
-        <input
-          id={testId}
-          data-testid={testId}
-          className="input"
-          autoComplete="off"
-          required
-          aria-invalid={unmatched}
-          aria-describedby={unmatched ? `${testId}-unmatched` : undefined}
-          placeholder={placeholder}
-          value={search}
-          onFocus={() => setOpen(true)}
-          onBlur={() => setTimeout(() => setOpen(false), 200)}
-          onChange={(e) => {
-            onSearch(e.target.value);
-            setOpen(true);
-            setHighlight(NO_HIGHLIGHT);
-          }}
-          onKeyDown={(e) => {
-            if (!open) return;
-            const key = e.key;
-            if (key === 'ArrowDown' || key === 'ArrowUp') {
-              e.preventDefault();
-              setHighlight((h) => movedHighlight(key, h, matches.length));
-            } else if (key === 'Enter') {
-              const pick = ledgerOnEnter(matches, highlight);
-              if (pick) {
-                e.preventDefault();
-                choose(pick);
-              }
-            }
-          }}
-        />
-      </FormField>
-      {unmatched && !open && (
-        <div id={`${testId}-unmatched`} className="acc-ledger-unmatched">
-          Not a ledger in the list: choose one, or ➕ Create it.
-        </div>
-      )}
-      {open && (
-        <div className="acc-ledger-list" role="listbox" aria-label={`${label} ledgers`}>
-          <div className="acc-ledger-head">
-            <span>List of Ledgers</span>
-            <span>Group &amp; Balance</span>
-          </div>
-          {matches.length === 0 ? (
-            <div className="acc-ledger-empty">No matching ledgers</div>
-          ) : (
-            matches.map((l, i) => (
-              <div
-                key={String(l.ledger_id)}
-                role="option"
-                aria-selected={i === highlight}
-                className={`acc-ledger-row${i === highlight ? ' is-highlighted' : ''}`}
-                onMouseDown={(e) => {
-                  e.preventDefault();
-                  choose(l);
-                }}
-              >
-                <span className="acc-ledger-name">{l.ledger_name}</span>
-                <span className="acc-ledger-group">
-                  {l.group_name} · ₹ {formatIndianAmount(l.opening_balance ?? 0)} {l.balance_type ?? ''}
-                </span>
-              </div>
-            ))
-          )}
-        </div>
-      )}
-    </div>
-  );
 }
 
 export function AccountingVoucherEntry(props: ScreenModuleProps) {
