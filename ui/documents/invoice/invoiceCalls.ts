@@ -5,7 +5,7 @@
 
 import { apiFetch, plainFetch } from '../../frame/request';
 import { readStored, TOKEN_KEY } from '../../frame/storageKeys';
-import { activeCompanyId } from '../../masters/shared/masterCalls';
+import { activeCompanyId } from '../../frame/serverCalls';
 
 const SERVER = 'http://127.0.0.1:5000';
 

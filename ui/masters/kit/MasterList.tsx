@@ -36,6 +36,7 @@ export function MasterList<T>({
   editLabel = '✏️ Edit',
   deleteLabel = '❌ Del',
   onDelete,
+  actions = true,
   keyboardActive,
   keyboardHint = <p className="keyboard-hint">⌨️ Keyboard: [↑/↓] Navigate | [Enter] Edit</p>,
 }: {
@@ -53,12 +54,14 @@ export function MasterList<T>({
   loading?: boolean;
   loadingText?: ReactNode;
   emptyText: ReactNode;
-  onOpen(row: T): void;
+  onOpen?(row: T): void;
   openOnRowClick?: boolean;
   editLabel?: string;
   deleteLabel?: string;
   /** Without it the row has no delete button. */
   onDelete?(row: T): void;
+  /** False: no button column (a list edited in place). */
+  actions?: boolean;
   /** Undefined: no arrow keys. */
   keyboardActive?: boolean;
   keyboardHint?: ReactNode;
@@ -67,11 +70,11 @@ export function MasterList<T>({
   const [highlight, setHighlight] = useListKeyboard({
     active: keyboardActive === true && !loading,
     count: rows.length,
-    onOpen: (index) => onOpen(rows[index]),
+    onOpen: (index) => onOpen?.(rows[index]),
     rowElement: (index) => body.current?.children[index] as HTMLElement | undefined,
   });
   const keyed = keyboardActive !== undefined;
-  const span = columns.length + 1;
+  const span = columns.length + (actions ? 1 : 0);
   const button = (text: string, danger: boolean, act: () => void) => (
     <button
       className={danger ? 'btn btn-row btn-row-danger' : 'btn btn-row'}
@@ -121,7 +124,7 @@ export function MasterList<T>({
                   {column.header}
                 </th>
               ))}
-              <th className="num">Action</th>
+              {actions && <th className="num">Action</th>}
             </tr>
           </thead>
           <tbody ref={body}>
@@ -143,16 +146,18 @@ export function MasterList<T>({
                   key={rowKey(row, index)}
                   className={keyed && index === highlight ? 'data-row is-highlighted' : 'data-row'}
                   aria-selected={keyed ? index === highlight : undefined}
-                  onClick={openOnRowClick ? () => onOpen(row) : undefined}
+                  onClick={openOnRowClick && onOpen ? () => onOpen(row) : undefined}
                   onMouseEnter={keyed ? () => setHighlight(index) : undefined}
                 >
                   {cells(row, index)}
-                  <td>
-                    <div className="row-actions">
-                      {button(editLabel, false, () => onOpen(row))}
-                      {onDelete && button(deleteLabel, true, () => onDelete(row))}
-                    </div>
-                  </td>
+                  {actions && (
+                    <td>
+                      <div className="row-actions">
+                        {onOpen && button(editLabel, false, () => onOpen(row))}
+                        {onDelete && button(deleteLabel, true, () => onDelete(row))}
+                      </div>
+                    </td>
+                  )}
                 </tr>
               ))
             )}

@@ -6,19 +6,29 @@ import { SERVER_ERROR, type Answer } from '../shared/masterCalls';
 
 export type SaveOutcome = 'saved' | 'refused' | 'failed';
 
+export interface SaveTexts {
+  /** Shows the server's message after a success (some masters just return to their list). */
+  announce: boolean;
+  /** The text shown after a success instead of the message alone. */
+  successText?(message: string): string;
+  /** Before the server's message on a refusal; "❌ Error: " unless a master words it otherwise. */
+  refusalPrefix?: string;
+}
+
 /**
  * Sends a record. A success shows the server's message when `announce` is
- * set (some masters just return to their list); a refusal shows
- * "❌ Error: " and the message; a call that fails outright "Server Error!".
+ * set; a refusal shows "❌ Error: " and the message; a call that fails
+ * outright "Server Error!".
  */
-export async function runMasterSave(send: () => Promise<Answer>, { announce }: { announce: boolean }): Promise<SaveOutcome> {
+export async function runMasterSave(send: () => Promise<Answer>, texts: SaveTexts): Promise<SaveOutcome> {
   try {
     const answer = await send();
     if (answer.success) {
-      if (announce && answer.message) browser.alert(answer.message);
+      const shown = texts.successText ? texts.successText(answer.message) : answer.message;
+      if (texts.announce && shown) browser.alert(shown);
       return 'saved';
     }
-    browser.alert(`❌ Error: ${answer.message}`);
+    browser.alert(`${texts.refusalPrefix ?? '❌ Error: '}${answer.message}`);
     return 'refused';
   } catch {
     browser.alert(SERVER_ERROR);
