@@ -42,6 +42,7 @@ export function fetchPartyRate(body: {
   party_ledger_id: unknown;
   is_price_level_enabled?: unknown;
   party_price_level: string;
+  invoice_date?: string;
 }) {
   return sendJson('/api/smart/get-item-rate', 'POST', body);
 }
