@@ -32,13 +32,14 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
    * A fresh server and company, and the owner logged in on the dashboard.
    * `settings` are switched on in the company's settings record first.
    */
-  async function loggedIn(companyName, settings = {}) {
+  async function loggedIn(companyName, settings = {}, profile = {}) {
     const server = await startAccountingServer();
     cleanups.push(() => server.stop());
     const { companyId } = await api.createCompany({
       company_name: companyName,
       admin_username: OWNER.username,
       admin_password: OWNER.password,
+      ...profile,
     });
     if (Object.keys(settings).length > 0) {
       const adminToken = await api.login(OWNER.username, OWNER.password, companyId);
@@ -187,6 +188,60 @@ describe('masters', { timeout: TEST_LIMIT_MS * 5 }, () => {
     await items.row('Plastic Chair').waitFor({ state: 'detached' });
     assert.deepEqual(dialogs.messages(), ["Delete Item 'Plastic Chair'?"]);
     assert.deepEqual(await items.shownNames(), ['Steel Almirah']);
+  });
+
+  it('a GST-registered company: each master form shows why the server refuses a code or a numbering rule', { timeout: TEST_LIMIT_MS }, async () => {
+    const { page, dialogs, companyId, token } = await loggedIn('Bhopal Registered Traders', {}, { gstin: '23AABCS1234K1ZO' });
+    const registered = 'of a GST-registered company needs its code (digits only, at least 4) for its invoices and GST returns.';
+
+    // A taxable item without its HSN code stays in the form with the server's reason.
+    const items = new ItemMasterPage(page);
+    await items.openFromDashboard();
+    await items.startCreating();
+    await items.nameField().fill('Plastic Chair');
+    await items.save('💾 Save Item');
+    assert.equal(await dialogs.waitFor(1), `❌ Error: The HSN/SAC code of item 'Plastic Chair' is missing. A taxable item ${registered}`);
+    await items.field('HSN Code').fill('94 01');
+    await items.save('💾 Save Item');
+    assert.equal(await dialogs.waitFor(2), `❌ Error: The HSN/SAC code of item 'Plastic Chair' must hold digits only. A taxable item ${registered}`);
+    await items.field('HSN Code').fill('9401');
+    await items.saveItem();
+    await items.back();
+
+    // A taxed service ledger needs its SAC.
+    const ledgers = new LedgerMasterPage(page);
+    await ledgers.openFromDashboard();
+    await ledgers.startCreating();
+    await ledgers.nameField().fill('Packing Charges');
+    await ledgers.chooseGroup('Indirect Incomes');
+    await ledgers.field('GST Rate (%)').selectOption('18');
+    await ledgers.save('💾 Save Ledger');
+    assert.equal(await dialogs.waitFor(3), `❌ Error: The HSN/SAC code of ledger 'Packing Charges' is missing. A taxable ledger ${registered}`);
+    await ledgers.field('HSN / SAC Code').fill('998540');
+    await ledgers.saveLedger();
+    await ledgers.back();
+
+    // A sales numbering rule that writes a space into its numbers.
+    const types = new VoucherTypeMasterPage(page);
+    await types.openFromDashboard();
+    await types.startCreating();
+    await types.nameField().fill('Counter Sales');
+    await types.fillRule(1, { from: '2025-04-01', start: 1, prefix: 'CS 25/', suffix: '' });
+    await types.saveType();
+    assert.equal(
+      await dialogs.waitFor(4),
+      "❌ Error: The numbering rule from 2025-04-01 of 'Counter Sales' cannot be used for tax invoice numbers: its prefix " +
+        '"CS 25/" holds a space; an invoice number may have only letters, digits, "-" and "/".',
+    );
+    await types.fillRule(1, { prefix: 'CS/25/' });
+    await types.saveType();
+    await dialogs.waitFor(5);
+    await types.waitForList();
+    await types.row('Counter Sales').waitFor();
+
+    const stored = async (path, key, name) => (await serverCall(path, token)).data.find((record) => record[key] === name);
+    assert.equal((await stored(`/api/items/all/${companyId}`, 'item_name', 'Plastic Chair')).hsn_code, '9401');
+    assert.equal((await stored(`/api/ledgers/all/${companyId}`, 'ledger_name', 'Packing Charges')).hsn_code, '998540');
   });
 
   it('voucher types: a type with two dated rules proposes the right prefixes', { timeout: TEST_LIMIT_MS }, async () => {

@@ -4,10 +4,12 @@
 // report and the portal files, checked figure by figure, against the output
 // tax ledgers, and key by key for the GSTR-1 file's format.
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "api_masters_support.hpp"
 
@@ -40,6 +42,12 @@ class Gstr1FormatChecker {
     text("fp", file, std::regex("(0[1-9]|1[0-2])20[0-9]{2}"));
     text("version", file, std::regex("GST[0-9.]+"));
     text("hash", file, std::regex("hash"));
+    // The month of the return as yyyymm, for the rates of rows without a
+    // date of their own.
+    const std::string fp = file.value("fp", std::string());
+    const std::string period = fp.size() == 6 ? fp.substr(2, 4) + fp.substr(0, 2) : "";
+    invoice_numbers_.clear();
+    note_numbers_.clear();
     for (const char* section : {"b2b", "cdnr"}) {
       if (!file.contains(section)) continue;
       const bool notes = std::string(section) == "cdnr";
@@ -52,16 +60,18 @@ class Gstr1FormatChecker {
             text(at + ".ntty", doc, std::regex("[CD]"));
             text(at + ".nt_num", doc, kDocNumber);
             text(at + ".nt_dt", doc, kDate);
+            unique(at + ".nt_num", doc, note_numbers_);
           } else {
             keys(at, doc, {"inum", "idt", "val", "pos", "rchrg", "inv_typ", "itms"});
             text(at + ".inum", doc, kDocNumber);
             text(at + ".idt", doc, kDate);
+            unique(at + ".inum", doc, invoice_numbers_);
           }
           amount(at + ".val", doc, "val");
           text(at + ".pos", doc, kPos);
           text(at + ".rchrg", doc, std::regex("[YN]"));
           text(at + ".inv_typ", doc, std::regex("R|SEWP|SEWOP|DE"));
-          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "camt", "samt", "csamt"});
+          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "camt", "samt", "csamt"}, notes ? "nt_dt" : "idt");
         });
       });
     }
@@ -73,8 +83,9 @@ class Gstr1FormatChecker {
           keys(at, doc, {"inum", "idt", "val", "itms"});
           text(at + ".inum", doc, kDocNumber);
           text(at + ".idt", doc, kDate);
+          unique(at + ".inum", doc, invoice_numbers_);
           amount(at + ".val", doc, "val");
-          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"});
+          rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"}, "idt");
         });
       });
     }
@@ -86,11 +97,13 @@ class Gstr1FormatChecker {
           keys(at, doc, {"inum", "idt", "val", "itms"});
           text(at + ".inum", doc, kDocNumber);
           text(at + ".idt", doc, kDate);
+          unique(at + ".inum", doc, invoice_numbers_);
           amount(at + ".val", doc, "val");
           eachOf(at + ".itms", doc["itms"], [&](const std::string& row_at, const json& row) {
             keys(row_at, row, {"txval", "rt", "iamt", "csamt"});
             amounts(row_at, row, {"txval", "iamt", "csamt"});
             rate(row_at + ".rt", row);
+            rateOnDate(row_at + ".rt", row, doc.value("idt", std::string()));
           });
         });
       });
@@ -102,9 +115,10 @@ class Gstr1FormatChecker {
         text(at + ".ntty", doc, std::regex("[CD]"));
         text(at + ".nt_num", doc, kDocNumber);
         text(at + ".nt_dt", doc, kDate);
+        unique(at + ".nt_num", doc, note_numbers_);
         amount(at + ".val", doc, "val");
         if (doc.contains("pos")) text(at + ".pos", doc, kPos);
-        rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"});
+        rateRows(at + ".itms", doc, {"rt", "txval", "iamt", "csamt"}, "nt_dt");
       });
     }
     if (file.contains("b2cs")) {
@@ -114,6 +128,7 @@ class Gstr1FormatChecker {
         text(at + ".pos", row, kPos);
         text(at + ".typ", row, std::regex("OE"));
         rate(at + ".rt", row);
+        rateInPeriod(at + ".rt", row, period);
         amounts(at, row, {"txval", "iamt", "camt", "samt", "csamt"});
       });
     }
@@ -134,11 +149,17 @@ class Gstr1FormatChecker {
         eachOf("hsn." + list, rows, [&](const std::string& at, const json& row) {
           keys(at, row, {"num", "hsn_sc", "desc", "uqc", "qty", "rt", "txval", "iamt", "camt", "samt", "csamt"});
           whole(at + ".num", row, "num");
-          text(at + ".hsn_sc", row, std::regex("[0-9]{4,8}"));
+          // 4, 6 or 8 digits; services (SAC 99...) in "NA" without a
+          // quantity, goods in a unit of the portal's list.
+          text(at + ".hsn_sc", row, std::regex("[0-9]{4}|[0-9]{6}|[0-9]{8}"));
           text(at + ".desc", row, std::regex(".{0,30}"));
-          text(at + ".uqc", row, std::regex("[A-Z]{2,3}"));
+          const bool service = row.value("hsn_sc", json("")).is_string() &&
+                               row.value("hsn_sc", std::string()).rfind("99", 0) == 0;
+          text(at + ".uqc", row, service ? std::regex("NA") : kUqc);
           amounts(at, row, {"qty", "txval", "iamt", "camt", "samt", "csamt"});
+          if (service && row.value("qty", 0.0) != 0) problems_.push_back(at + ".qty: a service has no quantity");
           rate(at + ".rt", row);
+          rateInPeriod(at + ".rt", row, period);
         });
       }
     }
@@ -164,6 +185,32 @@ class Gstr1FormatChecker {
   // 01-38, 96 (other countries), 97 (other territory)
   const std::regex kPos{"0[1-9]|[12][0-9]|3[0-8]|96|97"};
   const std::regex kDocNumber{"[A-Za-z0-9][A-Za-z0-9/-]{0,15}"};
+  const std::regex kUqc{"BAG|BAL|BDL|BKL|BOU|BOX|BTL|BUN|CAN|CBM|CCM|CMS|CTN|DOZ|DRM|GGK|GMS|GRS|GYD|KGS|KLR|KME|LTR|"
+                        "MLT|MTR|MTS|NOS|OTH|PAC|PCS|PRS|QTL|ROL|SET|SQF|SQM|SQY|TBS|TGM|THD|TON|TUB|UGS|UNT|YDS"};
+  // The 40 % rate exists from 22 September 2025.
+  static constexpr const char* kFortyFrom = "20250922";
+
+  // A tax invoice (or note) number is used once (numbers compare as the
+  // portal reads them, without regard to case).
+  void unique(const std::string& where, const json& doc, std::set<std::string>& seen) {
+    const auto key = where.substr(where.rfind('.') + 1);
+    if (!doc.contains(key) || !doc[key].is_string()) return;
+    std::string number = doc[key];
+    for (auto& c : number) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!seen.insert(number).second) problems_.push_back(where + ": number used twice " + doc[key].dump());
+  }
+  // A row's rate existed on its document's date (dd-mm-yyyy).
+  void rateOnDate(const std::string& where, const json& row, const std::string& date) {
+    if (date.size() != 10 || !row.contains("rt") || row["rt"] != 40) return;
+    const auto yyyymmdd = date.substr(6, 4) + date.substr(3, 2) + date.substr(0, 2);
+    if (yyyymmdd < kFortyFrom) problems_.push_back(where + ": 40 % before 22-09-2025");
+  }
+  // Rows without a date: the rate must exist in the return's month.
+  void rateInPeriod(const std::string& where, const json& row, const std::string& period) {
+    if (period.size() == 6 && row.contains("rt") && row["rt"] == 40 && period < std::string(kFortyFrom).substr(0, 6)) {
+      problems_.push_back(where + ": 40 % before 22-09-2025");
+    }
+  }
 
   void keys(const std::string& where, const json& value, const std::set<std::string>& allowed) {
     if (!value.is_object()) {
@@ -211,13 +258,15 @@ class Gstr1FormatChecker {
     }
     for (std::size_t i = 0; i < list.size(); ++i) fn(where + "[" + std::to_string(i) + "]", list[i]);
   }
-  void rateRows(const std::string& where, const json& doc, const std::set<std::string>& detail_keys) {
+  void rateRows(const std::string& where, const json& doc, const std::set<std::string>& detail_keys,
+                const std::string& date_key) {
     eachOf(where, doc.value("itms", json()), [&](const std::string& at, const json& row) {
       keys(at, row, {"num", "itm_det"});
       whole(at + ".num", row, "num");
       const auto detail = row.value("itm_det", json());
       keys(at + ".itm_det", detail, detail_keys);
       rate(at + ".itm_det.rt", detail);
+      rateOnDate(at + ".itm_det.rt", detail, doc.value(date_key, std::string()));
       for (const auto& key : detail_keys) {
         if (key != "rt") amount(at + ".itm_det." + key, detail, key);
       }
@@ -225,6 +274,7 @@ class Gstr1FormatChecker {
   }
 
   std::vector<std::string> problems_;
+  std::set<std::string> invoice_numbers_, note_numbers_;
 };
 
 // Sum of a key over the rate rows of every document of a grouped section.
@@ -250,7 +300,12 @@ TEST(GstFileFormat, CheckerFindsEachKindOfFault) {
       "rchrg": "N", "inv_typ": "R",
       "itms": [{"num": 1801, "itm_det": {"rt": 18, "txval": 5000, "iamt": 900, "camt": 0, "samt": 0, "csamt": 0}}]}]}],
     "b2cs": [{"sply_ty": "INTRA", "pos": "23", "typ": "OE", "rt": 5, "txval": 100.5, "iamt": 0, "camt": 2.51,
-              "samt": 2.51, "csamt": 0}]})");
+              "samt": 2.51, "csamt": 0}],
+    "hsn": {"data": [
+      {"num": 1, "hsn_sc": "85371000", "desc": "Panel", "uqc": "NOS", "qty": 1, "rt": 18, "txval": 5000,
+       "iamt": 900, "camt": 0, "samt": 0, "csamt": 0},
+      {"num": 2, "hsn_sc": "998540", "desc": "Packing Charges", "uqc": "NA", "qty": 0, "rt": 5, "txval": 100.5,
+       "iamt": 0, "camt": 2.51, "samt": 2.51, "csamt": 0}]}})");
   Gstr1FormatChecker checker;
   EXPECT_EQ(checker.check(good), std::vector<std::string>{});
 
@@ -268,12 +323,34 @@ TEST(GstFileFormat, CheckerFindsEachKindOfFault) {
       {[](json& f) { f["b2cs"][0]["diff"] = 1; }, "b2cs[0]: unknown key diff"},
       {[](json& f) { f["extra"] = 1; }, "file: unknown key extra"},
       {[](json& f) { f["b2b"][0]["inv"][0]["itms"][0]["num"] = 18.01; }, "b2b[0].inv[0].itms[0].num: not a whole number"},
+      {[](json& f) { f["b2b"][0]["inv"][0]["inum"] = "CS 0801"; }, "b2b[0].inv[0].inum: bad value \"CS 0801\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["inum"] = "CS/2526/AUG/00002"; },
+       "b2b[0].inv[0].inum: bad value \"CS/2526/AUG/00002\""},
+      {[](json& f) { f["b2b"][0]["inv"].push_back(f["b2b"][0]["inv"][0]); f["b2b"][0]["inv"][1]["inum"] = "s/1"; },
+       "b2b[0].inv[1].inum: number used twice \"s/1\""},
+      {[](json& f) { f["hsn"]["data"][0]["hsn_sc"] = ""; }, "hsn.data[0].hsn_sc: bad value \"\""},
+      {[](json& f) { f["hsn"]["data"][0]["hsn_sc"] = "85371"; }, "hsn.data[0].hsn_sc: bad value \"85371\""},
+      {[](json& f) { f["hsn"]["data"][1]["uqc"] = "OTH"; }, "hsn.data[1].uqc: bad value \"OTH\""},
+      {[](json& f) { f["hsn"]["data"][1]["qty"] = 1; }, "hsn.data[1].qty: a service has no quantity"},
+      {[](json& f) { f["hsn"]["data"][0]["uqc"] = "NA"; }, "hsn.data[0].uqc: bad value \"NA\""},
+      {[](json& f) { f["hsn"]["data"][0]["uqc"] = "NUMBERS"; }, "hsn.data[0].uqc: bad value \"NUMBERS\""},
+      {[](json& f) { f["b2b"][0]["inv"][0]["itms"][0]["itm_det"]["rt"] = 40; },
+       "b2b[0].inv[0].itms[0].itm_det.rt: 40 % before 22-09-2025"},
+      {[](json& f) { f["b2cs"][0]["rt"] = 40; }, "b2cs[0].rt: 40 % before 22-09-2025"},
+      {[](json& f) { f["hsn"]["data"][0]["rt"] = 40; }, "hsn.data[0].rt: 40 % before 22-09-2025"},
   };
   for (const auto& [change, problem] : faults) {
     json bad = good;
     change(bad);
     EXPECT_EQ(checker.check(bad), std::vector<std::string>{problem}) << problem;
   }
+  // From 22 September 2025 the 40 % rate is a rate like any other.
+  json later = good;
+  later["fp"] = "092025";
+  later["b2b"][0]["inv"][0]["idt"] = "22-09-2025";
+  later["b2b"][0]["inv"][0]["itms"][0]["itm_det"]["rt"] = 40;
+  later["b2cs"][0]["rt"] = 40;
+  EXPECT_EQ(checker.check(later), std::vector<std::string>{});
 }
 
 class Gst : public MastersApiTest {
@@ -297,7 +374,8 @@ class Gst : public MastersApiTest {
     createLedger({{"ledger_name", "MP Supplier"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"},
                   {"gstin", "23AAACM1111A1ZO"}, {"registration_type", "Regular"}});
     createLedger({{"ledger_name", "Transporter"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"}});
-    createLedger({{"ledger_name", "Transport RCM"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 5}});
+    createLedger({{"ledger_name", "Transport RCM"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 5},
+                  {"hsn_code", "996511"}});
     createLedger({{"ledger_name", "Service Income"}, {"group_name", "Sales Accounts"}, {"gst_rate", 18},
                   {"hsn_code", "998314"}});
     createItem({{"item_name", "Panel"}, {"gst_rate", 18}, {"hsn_code", "85371000"}, {"uqc", "NOS-NUMBERS"},
@@ -657,6 +735,278 @@ TEST_F(Gst, Gstr3bSetsIgstCreditOffAgainstCgstAndSgst) {
   const auto filed = file("GSTR3B", "2024-08-01", "2024-08-31");
   EXPECT_EQ(filed["sup_details"]["osup_det"]["camt"], 423.0);
   EXPECT_EQ(filed["itc_elg"]["itc_net"]["iamt"], 3600.0);
+}
+
+// A service on a ledger line is reported under the ledger's SAC, in "NA"
+// and without a quantity; the goods beside it keep their HSN and unit.
+TEST_F(Gst, ServiceLedgerLinesCarryTheirSacInTheHsnSummary) {
+  createLedger({{"ledger_name", "Packing Charges"}, {"group_name", "Indirect Incomes"}, {"gst_rate", 18},
+                {"hsn_code", "998540"}, {"type_of_supply", "Services"}});
+  const json packing = {{"item_name", "Packing Charges"}, {"qty", 1}, {"unit", "L/S"}, {"rate", 500},
+                        {"tax_percent", 18}, {"total", 500}};
+  invoice("Sales", "Local Traders", "2025-08-05", json::array({goods("Panel", 2, 1000, 18), packing}), 2950);
+  const auto august = file("GSTR1", "2025-08-01", "2025-08-31");
+  Gstr1FormatChecker checker;
+  EXPECT_EQ(checker.check(august), std::vector<std::string>{}) << august.dump(1);
+  const auto& rows = august["hsn"]["hsn_b2b"];
+  ASSERT_EQ(rows.size(), 2u) << rows.dump();
+  EXPECT_EQ(rows[0]["hsn_sc"], "85371000");
+  EXPECT_EQ(rows[0]["uqc"], "NOS");
+  EXPECT_EQ(rows[0]["qty"], 2.0);
+  EXPECT_EQ(rows[1]["hsn_sc"], "998540");
+  EXPECT_EQ(rows[1]["desc"], "Packing Charges");
+  EXPECT_EQ(rows[1]["uqc"], "NA");
+  EXPECT_EQ(rows[1]["qty"], 0.0);
+  EXPECT_EQ(rows[1]["txval"], 500.0);
+  EXPECT_EQ(rows[1]["camt"], 45.0);
+  // The returns screen's summary names the same code.
+  const auto listed = report("2025-08-01", "2025-08-31")["data"]["hsn_summary"];
+  std::set<std::string> codes;
+  for (const auto& row : listed) codes.insert(row["hsn_code"]);
+  EXPECT_EQ(codes, (std::set<std::string>{"85371000", "998540"}));
+}
+
+// Items and service ledgers of a registered company carry a code; one
+// without GST, or of another taxability, does not need one.
+TEST_F(Gst, TaxableMastersNeedAValidHsnOrSacCode) {
+  const std::string why = ". A taxable item of a GST-registered company needs its code (digits only, at least 4) for "
+                          "its invoices and GST returns.";
+  const std::string why_ledger = ". A taxable ledger of a GST-registered company needs its code (digits only, at "
+                                 "least 4) for its invoices and GST returns.";
+  // (path, record, message; empty when saved)
+  const std::vector<std::tuple<std::string, json, std::string>> cases = {
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}},
+       "The HSN/SAC code of item 'Loose Bolts' is missing" + why},
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", "  "}},
+       "The HSN/SAC code of item 'Loose Bolts' is missing" + why},
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", "731"}},
+       "The HSN/SAC code of item 'Loose Bolts' has 3 digits; it needs at least 4" + why},
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", "7318 15"}},
+       "The HSN/SAC code of item 'Loose Bolts' must hold digits only" + why},
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", "73181"}},
+       "The HSN/SAC code of item 'Loose Bolts' has 5 digits; HSN and SAC codes have 4, 6 or 8 digits" + why},
+      {"/api/items", {{"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", "7318"}}, ""},
+      {"/api/items", {{"item_name", "Fresh Milk"}, {"gst_rate", 0}, {"taxability_type", "Exempt"}}, ""},
+      {"/api/items", {{"item_name", "Scrap"}, {"gst_rate", 18}, {"gst_applicability", "Not Applicable"}}, ""},
+      {"/api/ledgers", {{"ledger_name", "Freight Outward"}, {"group_name", "Indirect Incomes"}, {"gst_rate", 18}},
+       "The HSN/SAC code of ledger 'Freight Outward' is missing" + why_ledger},
+      {"/api/ledgers",
+       {{"ledger_name", "Freight Outward"}, {"group_name", "Indirect Incomes"}, {"gst_rate", 18}, {"hsn_code", "9965"}},
+       ""},
+      // A ledger without a rate is no taxed service (parties, banks, heads).
+      {"/api/ledgers", {{"ledger_name", "Rent Paid"}, {"group_name", "Indirect Expenses"}}, ""},
+      {"/api/ledgers", {{"ledger_name", "Insurance"}, {"group_name", "Indirect Expenses"}, {"gst_rate", 18},
+                        {"taxability_type", "Exempt"}}, ""},
+  };
+  for (const auto& [path, record, message] : cases) {
+    json body = record;
+    body["company_id"] = 1;
+    if (path == "/api/ledgers" && !body.contains("taxability_type")) body["taxability_type"] = "Taxable";
+    const auto answer = call("POST", path, body);
+    EXPECT_EQ(answer["success"], message.empty()) << body.dump() << answer.dump();
+    if (!message.empty()) EXPECT_EQ(answer["message"], message) << body.dump();
+  }
+  // Altering the item is held to the same rule.
+  const auto item_id = named(list("/api/items/all/1"), "item_name", "Loose Bolts")["item_id"].get<std::int64_t>();
+  const auto altered = call("PUT", "/api/items/" + std::to_string(item_id),
+                            {{"company_id", 1}, {"item_name", "Loose Bolts"}, {"gst_rate", 18}, {"hsn_code", ""}});
+  EXPECT_EQ(altered["success"], false);
+  EXPECT_EQ(named(list("/api/items/all/1"), "item_name", "Loose Bolts")["hsn_code"], "7318");
+
+  // A company without a GSTIN is not registered: GST codes are not asked for.
+  const auto other = createCompany("No Gstin Stores", "ravi", "secret-2");
+  const auto headers = bearer(loginToken(other.id, "ravi", "secret-2"));
+  const auto saved = call("POST", "/api/items", {{"company_id", other.id}, {"item_name", "Loose Bolts"}, {"gst_rate", 18}},
+                          &headers);
+  EXPECT_EQ(saved["success"], true) << saved.dump();
+}
+
+// Outward documents carry numbers of the tax invoice's form, once a
+// financial year across the invoice series; the numbering rules of outward
+// voucher types cannot write other numbers.
+TEST_F(Gst, TaxInvoiceNumbersKeepTheirFormAndAreUniqueInTheYear) {
+  const auto created = call("POST", "/api/voucher-types",
+                            {{"company_id", 1}, {"name", "Cash Sales"}, {"parent_type", "Sales"},
+                             {"numbering_method", "Automatic (Manual Override)"},
+                             {"numbering_rules", json::array({{{"applicable_from", "2025-04-01"}, {"starting_number", 1},
+                                                               {"prefix", "CS/"}, {"suffix", "/25-26"}}})}});
+  ASSERT_EQ(created["success"], true) << created.dump();
+
+  const std::string form = ": that is the form GST requires of a tax invoice or note number. Nothing was saved.";
+  // (type, number, date, message; empty when saved)
+  const std::vector<std::tuple<std::string, std::string, std::string, std::string>> cases = {
+      {"Sales", "CS 0801", "2025-08-01",
+       "The number \"CS 0801\" holds a space; it may have only letters, digits, \"-\" and \"/\"" + form},
+      {"Sales", "CS/2526/AUG/00002", "2025-08-02",
+       "The number \"CS/2526/AUG/00002\" has 17 characters; it may have at most 16" + form},
+      {"Credit Note", "CN#1", "2025-08-02",
+       "The number \"CN#1\" holds the character '#'; it may have only letters, digits, \"-\" and \"/\"" + form},
+      {"Sales", "CS/2526/AUG/0002", "2025-08-02", ""},
+      {"Cash Sales", "cs/2526/aug/0002", "2025-09-10",
+       "The number cs/2526/aug/0002 is already used by a Sales voucher in the financial year 2025-26: a tax invoice "
+       "number must be unique in its financial year. Nothing was saved."},
+      // A credit note has its own series; the next financial year starts afresh.
+      {"Credit Note", "CS/2526/AUG/0002", "2025-08-20", ""},
+      {"Cash Sales", "CS/2526/AUG/0002", "2026-04-02", ""},
+      // The supplier's numbers are theirs.
+      {"Purchase", "MPS 778 / long supplier bill", "2025-08-03", ""},
+  };
+  for (const auto& [type, number, date, message] : cases) {
+    json body = {{"company_id", 1},  {"hub_id", 1},           {"vch_type", type},   {"vch_no", number},
+                 {"party_name", type == "Purchase" ? "MP Supplier" : "Counter Customer"}, {"voucher_date", date},
+                 {"total_amount", 1180}, {"items", json::array({goods("Panel", 1, 1000, 18)})}, {"narration", ""}};
+    const auto answer = call("POST", "/api/vouchers/sales", body);
+    EXPECT_EQ(answer["success"], message.empty()) << number << " " << answer.dump();
+    if (!message.empty()) EXPECT_EQ(answer["message"], message) << number;
+  }
+  // The item-less sale of the accounting entry is a tax invoice too.
+  const auto itemless = call("POST", "/api/voucher/universal",
+                             {{"company_id", 1}, {"hub_id", 1}, {"voucher_date", "2025-08-16"}, {"voucher_type", "Sales"},
+                              {"vch_no", "SRV 1"}, {"debit_ledger_id", std::to_string(ledgerId("Local Traders"))},
+                              {"credit_ledger_id", std::to_string(ledgerId("Service Income"))}, {"amount", 1000},
+                              {"taxable_amount", 1000}, {"narration", ""}, {"bill_references", json::array()},
+                              {"is_optional", false}, {"is_post_dated", false}});
+  EXPECT_EQ(itemless["success"], false) << itemless.dump();
+  EXPECT_EQ(itemless["message"], "The number \"SRV 1\" holds a space; it may have only letters, digits, \"-\" and \"/\"" + form);
+
+  // Numbering rules of outward types (prefix, counter of at least three
+  // digits, suffix).
+  const auto rule = [](const std::string& prefix, const std::string& suffix) {
+    return json::array({{{"applicable_from", "2025-04-01"}, {"starting_number", 1}, {"prefix", prefix}, {"suffix", suffix}}});
+  };
+  // (name, parent, method, rules, message; empty when saved)
+  const std::vector<std::tuple<std::string, std::string, std::string, json, std::string>> types = {
+      {"Counter Sales", "Sales", "Automatic", rule("CS/2526/AUGUS/", ""),
+       "The numbering rule from 2025-04-01 of 'Counter Sales' cannot be used for tax invoice numbers: its numbers "
+       "have 17 characters (prefix 14, number 3, suffix 0); an invoice number may have at most 16, so shorten the "
+       "prefix or suffix."},
+      {"Counter Sales", "Sales", "Automatic (Manual Override)", rule("CS ", "/25-26"),
+       "The numbering rule from 2025-04-01 of 'Counter Sales' cannot be used for tax invoice numbers: its prefix "
+       "\"CS \" holds a space; an invoice number may have only letters, digits, \"-\" and \"/\"."},
+      {"Return Notes", "Credit Note", "Automatic", rule("CN_", ""),
+       "The numbering rule from 2025-04-01 of 'Return Notes' cannot be used for tax invoice numbers: its prefix "
+       "\"CN_\" holds the character '_'; an invoice number may have only letters, digits, \"-\" and \"/\"."},
+      {"Counter Sales", "Sales", "Manual", rule("CS ", ""), ""},
+      {"Supplier Bills", "Purchase", "Automatic", rule("PURCHASE BILL NO ", " OF 2025-26"), ""},
+      {"Return Notes", "Credit Note", "Automatic", rule("CN/2526/AUGU/", ""), ""},
+  };
+  for (const auto& [name, parent, method, rules, message] : types) {
+    const auto answer = call("POST", "/api/voucher-types",
+                             {{"company_id", 1}, {"name", name}, {"parent_type", parent}, {"numbering_method", method},
+                              {"numbering_rules", rules}});
+    EXPECT_EQ(answer["success"], message.empty()) << name << " " << answer.dump();
+    if (!message.empty()) EXPECT_EQ(answer["message"], message) << name;
+  }
+  // Altering a type is held to the same rule.
+  const auto cash_sales = named(list("/api/voucher-types/all/1"), "name", "Cash Sales");
+  json altered = cash_sales;
+  altered["numbering_rules"] = rule("CASH/SALES/2025/", "");
+  const auto refused = call("PUT", "/api/voucher-types/" + std::to_string(cash_sales["id"].get<std::int64_t>()), altered);
+  EXPECT_EQ(refused["success"], false) << refused.dump();
+  EXPECT_NE(refused["message"].get<std::string>().find("its numbers have 19 characters"), std::string::npos);
+}
+
+// Each line's rate must exist on the document's date: 40 % from 22
+// September 2025.
+TEST_F(Gst, RatesAreCheckedAgainstTheDocumentDate) {
+  createItem({{"item_name", "Cola"}, {"gst_rate", 40}, {"hsn_code", "22021010"}, {"uqc", "BTL-BOTTLES"}});
+  createLedger({{"ledger_name", "Luxury Service"}, {"group_name", "Sales Accounts"}, {"gst_rate", 40},
+                {"hsn_code", "999799"}});
+  const json cola = goods("Cola", 10, 100, 40);
+  const json luxury = {{"item_name", "Luxury Service"}, {"qty", 1}, {"unit", "L/S"}, {"rate", 1000},
+                       {"tax_percent", 40}, {"total", 1000}};
+  // (line, date, message; empty when saved)
+  const std::vector<std::tuple<json, std::string, std::string>> cases = {
+      {cola, "2025-06-10",
+       "Line 1 (Cola): the 40 % rate applies only from 22-09-2025, after this document's date 10-06-2025. Nothing was "
+       "saved."},
+      {cola, "2025-09-21",
+       "Line 1 (Cola): the 40 % rate applies only from 22-09-2025, after this document's date 21-09-2025. Nothing was "
+       "saved."},
+      {luxury, "2025-06-10",
+       "Line 1 (Luxury Service): the 40 % rate applies only from 22-09-2025, after this document's date 10-06-2025. "
+       "Nothing was saved."},
+      {goods("Panel", 1, 1000, 17), "2025-06-10",
+       "Line 1 (Panel): 17 % is not a GST rate (the rates are 0, 0.1, 0.25, 3, 5, 12, 18, 28 or 40 %). Nothing was "
+       "saved."},
+      {cola, "2025-09-22", ""},
+      {luxury, "2025-10-01", ""},
+  };
+  for (const auto& [line, date, message] : cases) {
+    json body = {{"company_id", 1},  {"hub_id", 1},           {"vch_type", "Sales"},   {"vch_no", ""},
+                 {"party_name", "Counter Customer"}, {"voucher_date", date}, {"total_amount", 1400},
+                 {"items", json::array({line})}, {"narration", ""}};
+    if (line["tax_percent"] == 17) body["total_amount"] = 1170;
+    const auto answer = call("POST", "/api/vouchers/sales", body);
+    EXPECT_EQ(answer["success"], message.empty()) << date << " " << answer.dump();
+    if (!message.empty()) EXPECT_EQ(answer["message"], message) << date;
+  }
+  // The item-less sale at the ledger's rate.
+  const auto itemless = [&](const std::string& date) {
+    return call("POST", "/api/voucher/universal",
+                {{"company_id", 1}, {"hub_id", 1}, {"voucher_date", date}, {"voucher_type", "Sales"}, {"vch_no", ""},
+                 {"debit_ledger_id", std::to_string(ledgerId("Local Traders"))},
+                 {"credit_ledger_id", std::to_string(ledgerId("Luxury Service"))}, {"amount", 1000},
+                 {"taxable_amount", 1000}, {"narration", ""}, {"bill_references", json::array()},
+                 {"is_optional", false}, {"is_post_dated", false}});
+  };
+  const auto early = itemless("2025-09-01");
+  EXPECT_EQ(early["success"], false);
+  EXPECT_EQ(early["message"], "The GST rate of ledger 'Luxury Service': the 40 % rate applies only from 22-09-2025, "
+                              "after this document's date 01-09-2025. Nothing was saved.");
+  EXPECT_EQ(itemless("2025-09-30")["success"], true);
+  // Masters are not dated; a rate outside the law's list is refused there.
+  const auto odd = call("POST", "/api/ledgers", {{"company_id", 1}, {"ledger_name", "Odd"}, {"group_name", "Sales Accounts"},
+                                                 {"gst_rate", 15}, {"hsn_code", "9983"}});
+  EXPECT_EQ(odd["message"], "The GST rate must be one of 0, 0.1, 0.25, 3, 5, 12, 18, 28 or 40 percent.");
+
+  // September's return carries the 40 % lines it was given, in form.
+  const auto september = file("GSTR1", "2025-09-01", "2025-09-30");
+  Gstr1FormatChecker checker;
+  EXPECT_EQ(checker.check(september), std::vector<std::string>{}) << september.dump(1);
+}
+
+// A document saved before these rules (an item without a code, a number out
+// of form, while the company had no GSTIN yet) keeps the month's GSTR-1 from
+// being built; the refusal names each document and line to correct.
+TEST_F(Gst, AReturnFileIsRefusedWithTheDocumentsToCorrect) {
+  const auto profile = [&](const std::string& gstin) {
+    const auto answer = call("POST", "/api/company",
+                             {{"company_id", 1}, {"company_name", "Sharma Traders"}, {"books_begin_from", "2024-04-01"},
+                              {"company_type", "Trading"}, {"state", "Madhya Pradesh"}, {"country", "India"},
+                              {"gstin", gstin}, {"admin_username", ""}, {"admin_password", ""}});
+    ASSERT_EQ(answer["success"], true) << answer.dump();
+  };
+  profile("");
+  createItem({{"item_name", "Old Stock"}, {"gst_rate", 18}});
+  invoice("Sales", "Counter Customer", "2025-08-04",
+          json::array({goods("Panel", 1, 1000, 18), goods("Old Stock", 2, 100, 18)}), 1416, {{"vch_no", "OLD 1"}});
+  profile(kCompanyGstin);
+  invoice("Sales", "Local Traders", "2025-08-05", json::array({goods("Panel", 1, 1000, 18)}), 1180);
+
+  const auto result = fileCall({{"type", "GSTR1"}, {"from_date", "2025-08-01"}, {"to_date", "2025-08-31"}});
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->status, 400);
+  EXPECT_FALSE(result->has_header("Content-Disposition"));
+  EXPECT_EQ(envelopeOf(result)["message"],
+            "The GSTR1 file was not built: the portal would refuse it. Correct these first (give the items and ledgers "
+            "their HSN/SAC code in their masters; renumber the documents):\n"
+            "- Sales OLD 1 of 04-08-2025: the number holds a space; it may have only letters, digits, \"-\" and \"/\"\n"
+            "- Sales OLD 1 of 04-08-2025, line 2 (Old Stock): the HSN/SAC code is missing");
+  // GSTR-3B has no codes or numbers; July is untouched.
+  EXPECT_EQ(fileCall({{"type", "GSTR3B"}, {"from_date", "2025-08-01"}, {"to_date", "2025-08-31"}})->status, 200);
+  EXPECT_EQ(fileCall({{"type", "GSTR1"}, {"from_date", "2025-07-01"}, {"to_date", "2025-07-31"}})->status, 200);
+
+  // Giving the item its code in the master mends the old line.
+  const auto item_id = named(list("/api/items/all/1"), "item_name", "Old Stock")["item_id"].get<std::int64_t>();
+  const auto mended = call("PUT", "/api/items/" + std::to_string(item_id),
+                           {{"company_id", 1}, {"item_name", "Old Stock"}, {"gst_rate", 18}, {"hsn_code", "73181500"}});
+  ASSERT_EQ(mended["success"], true) << mended.dump();
+  const auto still = envelopeOf(fileCall({{"type", "GSTR1"}, {"from_date", "2025-08-01"}, {"to_date", "2025-08-31"}}));
+  EXPECT_EQ(still["message"],
+            "The GSTR1 file was not built: the portal would refuse it. Correct these first (give the items and ledgers "
+            "their HSN/SAC code in their masters; renumber the documents):\n"
+            "- Sales OLD 1 of 04-08-2025: the number holds a space; it may have only letters, digits, \"-\" and \"/\"");
 }
 
 TEST_F(Gst, RefusalsAnswerTheEnvelopeAndNothingElse) {

@@ -5,6 +5,7 @@
 
 #include "app/bill_wise.hpp"
 #include "app/edit_rights.hpp"
+#include "app/gst_document_rules.hpp"
 #include "app/open_company.hpp"
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
@@ -304,6 +305,8 @@ Prepared prepare(store::Database& db, const VoucherRequest& request, const Sessi
   const auto method = textField(out.rules.extra, "numbering_method");
   if (vch_no.empty() && method != "None") refuseInput("Enter the voucher number: '" + out.rules.type.name + "' is numbered by hand.");
   if (!vch_no.empty()) {
+    checkOutwardNumber(db, std::string(domain::accountingKindName(kind)), vch_no, date,
+                       existing ? existing->voucher_id : 0);
     const bool yearly = textField(out.rules.extra, "numbering_period") != "Continuous";
     const auto period = domain::numberingPeriodFor(request.date, yearly);
     if (store::voucherNumberTaken(db, out.rules.type.id, vch_no, period.from, period.to,
@@ -321,6 +324,7 @@ Prepared prepare(store::Database& db, const VoucherRequest& request, const Sessi
   std::string place_of_supply;
   if (domain::carriesGst(kind)) {
     out.gst_rate_centi = gstRateCentiOf(second);
+    checkRateOnDate(out.gst_rate_centi, date, "The GST rate of ledger '" + second.name + "'");
     const auto home = domain::homeStateCode(store::readCompanyInfo(db, "gstin").value_or(""),
                                             store::readCompanyInfo(db, "state").value_or(""));
     const auto supply = supplyPlaceOfLedger(first, home);

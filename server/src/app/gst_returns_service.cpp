@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/gst_document_rules.hpp"
 #include "app/open_company.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
+#include "domain/gst_file_checks.hpp"
 #include "domain/gst_returns_json.hpp"
 #include "domain/gst_state.hpp"
 #include "store/company_schema.hpp"
@@ -54,6 +56,20 @@ std::vector<gst::ReturnDocument> documentsOf(store::Database& db, const std::str
   return documents;
 }
 
+// The portal refuses a whole file for one line without its HSN code or one
+// number out of form; name every document to correct instead.
+void refuseUnfileableDocuments(store::Database& db, const std::string& type,
+                               const std::vector<gst::ReturnDocument>& documents) {
+  const auto problems = gst::returnFileProblems(documents, gst::fileContentsOf(type), hsnMinDigitsOf(db));
+  if (problems.empty()) return;
+  constexpr std::size_t kListed = 25;
+  std::string message = "The " + type + " file was not built: the portal would refuse it. Correct these first " +
+                        "(give the items and ledgers their HSN/SAC code in their masters; renumber the documents):";
+  for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) message += "\n- " + gst::describeProblem(problems[i]);
+  if (problems.size() > kListed) message += "\n... and " + std::to_string(problems.size() - kListed) + " more.";
+  refuseInput(message);
+}
+
 }  // namespace
 
 json GstReturnsService::report(std::int64_t company_id, const std::string& from, const std::string& to,
@@ -98,6 +114,7 @@ GstReturnsService::ReturnFile GstReturnsService::returnFile(std::int64_t company
       refuseInput("Set the company's GSTIN in the company profile before building a return file.");
     }
     const auto documents = documentsOf(db, hub_text, range);
+    refuseUnfileableDocuments(db, type, documents);
     const gst::FileHeader header{facts.gstin, range.from, range.to, facts.home_state};
     json file;
     std::string period = gst::returnPeriodOf(range.to);

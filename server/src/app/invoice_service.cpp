@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/edit_rights.hpp"
+#include "app/gst_document_rules.hpp"
 #include "app/invoice_sources.hpp"
 #include "app/open_company.hpp"
 #include "app/party_terms.hpp"
@@ -18,6 +19,7 @@
 #include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "domain/decimal_figure.hpp"
+#include "domain/gst_rates.hpp"
 #include "domain/gst_state.hpp"
 #include "domain/gst_tax.hpp"
 #include "domain/money.hpp"
@@ -157,6 +159,9 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
     const auto ledger_id = store::ledgerIdByName(db, line.name);
     if (!ledger_id) refuseInput(label + ": there is no ledger named '" + domain::echoed(line.name) + "'. Create it first.");
     line.id = *ledger_id;
+    // A service or charge is reported under its ledger's SAC, as goods are
+    // under their item's HSN.
+    line.hsn_code = trimmedText(textOf(objectOf(store::findLedger(db, *ledger_id)->extra_json), "hsn_code"));
     std::int64_t amount = 0;
     auto read = readFigure(record, "rate", amount);
     if (read == NumberRead::Absent) read = readFigure(record, "total", amount);
@@ -177,7 +182,7 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   line.id = *item_id;
   const json item = objectOf(store::findItem(db, *item_id)->extra_json);
   line.description = textOf(record, "description");
-  line.hsn_code = textOf(item, "hsn_code");
+  line.hsn_code = trimmedText(textOf(item, "hsn_code"));
   if (line.unit.empty()) line.unit = textOf(item, "unit");
   if (line.unit.empty()) line.unit = "Nos";
 
@@ -200,6 +205,16 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
     refuseInput(label + " (" + domain::echoed(line.name) + "): quantity x rate is too large for one line.");
   }
   return line;
+}
+
+// The rate must be one the law had on the invoice's date.
+void checkLineRateOnDate(const CheckedLine& line, std::size_t index, const std::string& date) {
+  const auto label = lineLabel(index) + " (" + domain::echoed(line.name) + ")";
+  const std::int64_t micro_per_centi = kMicro / 100;  // hundredths of a percent
+  if (line.tax.gst_rate_micro % micro_per_centi != 0) {
+    refuseInput(label + ": the GST rate must be one of " + domain::gst::knownGstRatesText() + " percent.");
+  }
+  checkRateOnDate(line.tax.gst_rate_micro / micro_per_centi, date, label);
 }
 
 // Header fields that have columns of their own (or are not stored); every
@@ -407,7 +422,10 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
 
     std::vector<CheckedLine> lines;
     lines.reserve(items->size());
-    for (std::size_t i = 0; i < items->size(); ++i) lines.push_back(checkLine(db, (*items)[i], i));
+    for (std::size_t i = 0; i < items->size(); ++i) {
+      lines.push_back(checkLine(db, (*items)[i], i));
+      checkLineRateOnDate(lines.back(), i, date);
+    }
 
     // --- Zero-value rule of the voucher type ---
     if (total_paise == 0 && textOf(type_extra, "allow_zero_value") == "No") {
@@ -592,6 +610,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
     if (vch_no.empty()) vch_no = books_.nextNumber(company_id, type->name, date).vch_no;
     if (vch_no.empty()) refuseInput("Enter a voucher number: '" + type->name + "' vouchers are numbered by hand.");
     if (vch_no.size() > 100) refuseInput("The voucher number is too long (at most 100 characters).");
+    checkOutwardNumber(db, parent, vch_no, date, old_id.value_or(0));
     const auto period = numberingPeriodOf(*type, date);
     if (store::voucherNumberTaken(db, type->id, vch_no, period.from, period.to, old_id.value_or(0))) {
       refuseInput("Voucher number " + vch_no + " already exists for " + type->name +

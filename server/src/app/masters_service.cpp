@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "app/edit_rights.hpp"
+#include "app/gst_document_rules.hpp"
 #include "app/open_company.hpp"
 #include "app/party_terms.hpp"
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
 #include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
+#include "domain/gst_rates.hpp"
 #include "store/books_store.hpp"
 #include "store/company_schema.hpp"
 #include "store/masters_store.hpp"
@@ -42,6 +44,15 @@ std::string requiredName(const json& body, std::string_view field, std::string_v
 }
 
 // Flags the screens send as true/false or 1/0 are kept as sent.
+
+// Masters carry no date: any rate of the law's list; the documents that use
+// them are checked against their own dates.
+void requireKnownRate(double percent) {
+  const auto centi = domain::gst::rateCentiOfPercent(percent);
+  if (!centi || !domain::gst::isKnownGstRate(*centi)) {
+    refuseInput("The GST rate must be one of " + domain::gst::knownGstRatesText() + " percent.");
+  }
+}
 
 // --- ledger groups -------------------------------------------------------
 
@@ -164,6 +175,8 @@ store::LedgerRow ledgerFromBody(store::Database& db, const json& body, const sto
   const auto taxability = textField(body, "taxability_type");
   extra["gst_rate"] = taxability.empty() || taxability == "Taxable" ? gst_rate : 0.0;
   if (gst_rate < 0 || gst_rate > 100) refuseInput("The GST rate must be between 0 and 100 percent.");
+  requireKnownRate(extra["gst_rate"].get<double>());
+  checkLedgerGst(db, ledger.name, extra);
 
   json addresses = listField(body, "shipping_addresses", "Multiple mailing details");
   for (const auto& address : addresses) {
@@ -185,8 +198,6 @@ json rupeesSide(std::int64_t paise, const char* amount_key, const char* side_key
 
 // --- items -----------------------------------------------------------------
 
-// The GST slabs an item may carry; 40 percent since 22 September 2025.
-constexpr std::array<double, 9> kItemGstRates = {0, 0.1, 0.25, 3, 5, 12, 18, 28, 40};
 
 store::ItemRow itemFromBody(store::Database& db, const json& body, const store::ItemRow* existing) {
   requireObject(body);
@@ -203,10 +214,9 @@ store::ItemRow itemFromBody(store::Database& db, const json& body, const store::
   const auto taxability = textField(body, "taxability_type");
   double rate = numberField(body, "gst_rate", "GST rate");
   if (!taxability.empty() && taxability != "Taxable") rate = 0;
-  bool known_rate = false;
-  for (double slab : kItemGstRates) known_rate = known_rate || std::fabs(slab - rate) < 1e-9;
-  if (!known_rate) refuseInput("The GST rate must be one of 0, 0.1, 0.25, 3, 5, 12, 18, 28 or 40 percent.");
+  requireKnownRate(rate);
   extra["gst_rate"] = rate;
+  checkItemGst(db, item.name, extra);
   for (const auto& [field, caption] : {std::pair{"opening_value", "Standard selling rate"},
                                        std::pair{"purchase_price", "Purchase rate"}}) {
     if (body.contains(field)) {
@@ -505,6 +515,7 @@ std::int64_t MastersService::createVoucherType(std::int64_t company_id, const Se
   const auto company = openCompany(databases_, company_id);
   return company->withWriter([&](store::Database& db) {
     if (store::findVoucherTypeByName(db, type.name)) refuseDuplicate("voucher type", type.name);
+    checkOutwardNumbering(db, type.name, type.parent_type, parsedExtra(type.extra_json));
     return store::insertVoucherType(db, type);
   });
 }
@@ -520,6 +531,7 @@ void MastersService::updateVoucherType(std::int64_t company_id, const Session& s
     if (const auto other = store::findVoucherTypeByName(db, type.name); other && other->id != id) {
       refuseDuplicate("voucher type", type.name);
     }
+    checkOutwardNumbering(db, type.name, type.parent_type, parsedExtra(type.extra_json));
     store::updateVoucherType(db, type);
   });
 }

@@ -36,7 +36,8 @@ NumberingRule pickNumberingRule(std::vector<NumberingRule> rules, std::string_vi
 
 std::string formatVoucherNumber(const NumberingRule& rule, std::int64_t counter) {
   std::string digits = std::to_string(counter);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  const auto width = static_cast<std::size_t>(kCounterDigits);
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return rule.prefix + digits + rule.suffix;
 }
 

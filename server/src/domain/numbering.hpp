@@ -23,6 +23,9 @@ struct NumberingRule {
 // rules, no prefix or suffix and start 1.
 NumberingRule pickNumberingRule(std::vector<NumberingRule> rules, std::string_view date);
 
+// The counter is written with at least this many digits.
+inline constexpr int kCounterDigits = 3;
+
 // Prefix, the counter padded with zeros to three digits, suffix:
 // ("TAV/", 7, "/2025-26") -> "TAV/007/2025-26".
 std::string formatVoucherNumber(const NumberingRule& rule, std::int64_t counter);

@@ -28,18 +28,25 @@ std::string jsonText(const char* record, const char* path) {
   return std::string("COALESCE(CAST(json_extract(") + record + ", '" + path + "') AS TEXT), '')";
 }
 
+std::string trimmedCode(const std::string& code) {
+  const auto first = code.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return code.substr(first, code.find_last_not_of(" \t") - first + 1);
+}
+
 struct MasterFacts {
   std::string taxability;
   std::string uqc;
+  std::string hsn_code;
 };
 
-// Taxability (and the item's UQC) of every item and ledger, read once:
-// far fewer rows than the lines that refer to them.
+// Taxability, HSN/SAC code (and the item's UQC) of every item and ledger,
+// read once: far fewer rows than the lines that refer to them.
 std::unordered_map<std::int64_t, MasterFacts> masterFacts(Database& db, const char* table, const char* id_column) {
   std::unordered_map<std::int64_t, MasterFacts> facts;
   auto& query = db.cached(std::string("SELECT ") + id_column + ", " + jsonText("extra", "$.taxability_type") + ", " +
-                          jsonText("extra", "$.uqc") + " FROM " + table);
-  while (query.step()) facts[query.columnInt64(0)] = {query.columnText(1), query.columnText(2)};
+                          jsonText("extra", "$.uqc") + ", " + jsonText("extra", "$.hsn_code") + " FROM " + table);
+  while (query.step()) facts[query.columnInt64(0)] = {query.columnText(1), query.columnText(2), trimmedCode(query.columnText(3))};
   query.reset();
   return facts;
 }
@@ -128,6 +135,9 @@ std::vector<domain::gst::ReturnDocument> gstDocumentsInRange(Database& db, const
     if (facts) {
       line.taxability = domain::gst::taxabilityOfText(facts->taxability);
       if (!lines.columnIsNull(1)) line.uqc = facts->uqc;
+      // Lines saved before a code was copied onto them (service ledgers
+      // always, items entered before they had one) take the master's.
+      if (line.hsn_code.empty()) line.hsn_code = facts->hsn_code;
     }
     documents[found->second].lines.push_back(std::move(line));
   }

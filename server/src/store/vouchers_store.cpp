@@ -156,6 +156,21 @@ bool voucherNumberTaken(Database& db, std::int64_t voucher_type_id, const std::s
   return taken;
 }
 
+std::optional<std::string> outwardNumberHolder(Database& db, bool notes, const std::string& vch_no,
+                                               const std::string& from, const std::string& to,
+                                               std::int64_t except_voucher_id) {
+  auto& query = db.cached(
+      "SELECT t.name FROM vouchers v JOIN voucher_types t ON t.voucher_type_id = v.voucher_type_id "
+      "WHERE v.vch_no IN (?1, upper(?1), lower(?1)) AND v.voucher_id <> ?2 AND v.date >= ?3 AND v.date <= ?4 "
+      "AND (CASE WHEN ?5 THEN t.parent_type IN ('Credit Note', 'Rejection In') ELSE t.parent_type = 'Sales' END) "
+      "LIMIT 1");
+  query.bindAll(vch_no, except_voucher_id, from, to, notes ? 1 : 0);
+  std::optional<std::string> holder;
+  if (query.step()) holder = query.columnText(0);
+  query.reset();
+  return holder;
+}
+
 bool hubExists(Database& db, std::int64_t hub_id) {
   auto& query = db.cached("SELECT 1 FROM hubs WHERE hub_id = ?1");
   query.bindAll(hub_id);

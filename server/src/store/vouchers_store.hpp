@@ -61,6 +61,15 @@ std::optional<std::int64_t> voucherIdByNumber(Database& db, const std::string& v
 bool voucherNumberTaken(Database& db, std::int64_t voucher_type_id, const std::string& vch_no,
                         const std::string& from, const std::string& to, std::int64_t except_voucher_id);
 
+// The type name of an outward document (a sale when `notes` is false; a
+// credit note or a rejection in when true), other than `except_voucher_id`,
+// that carries the number (as given, or in capitals or small letters) dated
+// within [from, to], of whatever voucher type of that kind: a tax invoice
+// number is unique across the seller's invoice series of a financial year.
+std::optional<std::string> outwardNumberHolder(Database& db, bool notes, const std::string& vch_no,
+                                               const std::string& from, const std::string& to,
+                                               std::int64_t except_voucher_id);
+
 bool hubExists(Database& db, std::int64_t hub_id);
 
 // The item's quantity (thousandths) at the hub at the end of `date`: its
