@@ -16,8 +16,9 @@ export function useMounted() {
 /**
  * A master's records from its list call: loaded on opening (and again when
  * `reloadKey` changes, such as the active company), and on `refresh` after a
- * save. An answer that is not a list leaves the records as they were; a call
- * that fails is logged as `what` could not be loaded.
+ * save. `loading` is the first load only: a refresh keeps the rows shown
+ * until the new ones arrive. An answer that is not a list leaves the records
+ * as they were; a call that fails is logged as `what` could not be loaded.
  */
 export function useMasterRecords<T>(load: () => Promise<Answer>, what: string, reloadKey?: unknown) {
   const [records, setRecords] = useState<T[]>([]);
@@ -27,7 +28,6 @@ export function useMasterRecords<T>(load: () => Promise<Answer>, what: string, r
   latestLoad.current = load;
 
   const refresh = useCallback(async () => {
-    if (mounted.current) setLoading(true);
     try {
       const loaded = listOf<T>(await latestLoad.current());
       if (loaded && mounted.current) setRecords(loaded);
