@@ -115,6 +115,7 @@ export function BomMaster({ setScreen }: ScreenModuleProps) {
                         <input
                           className="input num-input"
                           type="number"
+                          step="any"
                           aria-label={`Quantity ${index + 1}`}
                           placeholder="0.00"
                           value={line.qty}

@@ -147,6 +147,7 @@ function PriceLists() {
               <input
                 className="input num-input"
                 type="number"
+                step="any"
                 aria-label={`New Rate ${row.item_name ?? ''}`}
                 value={shownFigure(row.custom_rate)}
                 onChange={(event) => setFigure(row.item_id, 'custom_rate', event.target.value)}
@@ -156,6 +157,7 @@ function PriceLists() {
               <input
                 className="input num-input"
                 type="number"
+                step="any"
                 aria-label={`Disc ${row.item_name ?? ''}`}
                 value={shownFigure(row.discount)}
                 onChange={(event) => setFigure(row.item_id, 'discount', event.target.value)}

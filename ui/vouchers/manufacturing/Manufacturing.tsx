@@ -154,6 +154,7 @@ export function Manufacturing({ setScreen, settings = {}, activeHub }: ScreenMod
               <input
                 className="input"
                 type="number"
+                step="any"
                 min={1}
                 aria-label="Quantity to Produce"
                 value={quantity}
@@ -167,6 +168,7 @@ export function Manufacturing({ setScreen, settings = {}, activeHub }: ScreenMod
             <input
               className="input"
               type="number"
+              step="any"
               min={0}
               aria-label="Overheads (₹)"
               placeholder="0.00"
