@@ -53,16 +53,19 @@ async function companyWithMasters(companyName) {
  * call must reach the origin the page came from, and the page's own header
  * set (its content security policy) must refuse nothing the page does.
  */
-function watchTraffic(page) {
+async function watchTraffic(page) {
   const requests = [];
-  const refusals = [];
   page.on('request', (request) => requests.push(request.url()));
-  page.on('console', (message) => {
-    if (/Content Security Policy|Refused to/i.test(message.text())) refusals.push(message.text());
+  // Every document of the page reports what its policy refused.
+  await page.addInitScript(() => {
+    window.refusedByPolicy = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+      window.refusedByPolicy.push(`${event.violatedDirective}: ${event.blockedURI}`),
+    );
   });
   return {
     requests,
-    refusals,
+    refusals: () => page.evaluate(() => window.refusedByPolicy),
     elsewhere: () => requests.filter((url) => !url.startsWith(SERVED_ORIGIN) && !/^(data|blob):/.test(url)),
   };
 }
@@ -173,7 +176,7 @@ describe('the page served to any browser on the network', { timeout: TEST_LIMIT_
   it('Chromium with no shell: logs in, enters a sale, and the day book shows it', { timeout: TEST_LIMIT_MS }, async () => {
     await servedServer('Counter Sales');
     const page = await chromiumPage({ width: 800, height: 600 });
-    const traffic = watchTraffic(page);
+    const traffic = await watchTraffic(page);
     const dialogs = watchDialogs(page);
 
     const login = await openServedLogin(page);
@@ -201,9 +204,17 @@ describe('the page served to any browser on the network', { timeout: TEST_LIMIT_
     await row.first().waitFor();
     await keepScreenshot(page, 'served-daybook');
 
+    // The print draws with its own style sheet and the e-invoice QR: the page's
+    // header set must let it.
+    await daybook.openVoucher(number);
+    const saved = new InvoicePage(page, 'Sales');
+    await saved.waitFor();
+    await saved.button('🖨️ Print').click();
+    await page.locator('main[aria-label="InvoicePrint"]').waitFor();
+
     assert.ok(traffic.requests.some((url) => url.startsWith(`${SERVED_ORIGIN}/api/vouchers/sales`)), 'the sale went to the serving origin');
     assert.deepEqual(traffic.elsewhere(), [], 'no request left the serving origin');
-    assert.deepEqual(traffic.refusals, [], 'the content security policy refused nothing');
+    assert.deepEqual(await traffic.refusals(), [], 'the content security policy refused nothing');
   });
 
   it('at a phone width the dashboard and the reports fit, tables scrolling sideways', { timeout: TEST_LIMIT_MS }, async () => {

@@ -5,7 +5,7 @@ import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
 import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
-import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
+import { BomMaster, HubMaster, ItemMaster, LedgerMaster, PriceListManager, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
   BankReconciliation,
@@ -20,7 +20,7 @@ import {
   Registers,
   StockSummary,
 } from '../../reports';
-import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
+import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -37,6 +37,8 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   ItemMaster,
   VoucherTypeMaster,
   HubMaster,
+  BomMaster,
+  PriceListManager,
   DaybookReport,
   LedgerReport,
   FinalAccounts,
@@ -58,6 +60,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   StockJournal,
   PhysicalStock,
   ChallanEntry,
+  Manufacturing,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
