@@ -33,7 +33,8 @@ export interface ReportScreenState<T> {
   visible: readonly T[];
   selected: number;
   setSelected(index: number): void;
-  hiddenCount: number;
+  /** The ids of the hidden lines (an export of another view may leave them out too). */
+  hidden: ReadonlySet<RowId>;
   /** Forgets the hidden lines and the selection (every fetch does). */
   resetLines(): void;
   fullScreen: boolean;
@@ -93,7 +94,7 @@ export function useReportScreen<T>(options: ReportScreenOptions<T>): ReportScree
     visible,
     selected,
     setSelected,
-    hiddenCount: hidden.size,
+    hidden,
     resetLines,
     fullScreen,
     setFullScreen,

@@ -4,20 +4,12 @@ import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { periodSummary, summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
 import { formatDate } from '../../frame/dates';
 import { amountText, balanceText } from '../../frame/reports/reportFormat';
-import {
-  FullScreenExit,
-  PeriodChoice,
-  PrintTitle,
-  printPage,
-  RangeForm,
-  ViewSwitch,
-  type ReportView,
-} from '../../frame/reports/ReportControls';
+import { PeriodChoice, PrintTitle, RangeForm, ViewSwitch, type ReportView } from '../../frame/reports/ReportControls';
+import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { chooseRange, forgetSharedRange, readSession, takeSession, writeSession } from '../../frame/reports/reportSession';
-import { selectionAfterHiding, useReportRowNavigation } from '../../frame/reports/reportRowNavigation';
+import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
-import { usePrinting, VirtualTable, type VirtualTableHandle } from '../../frame/reports/VirtualTable';
-import '../../frame/reports/reports.css';
+import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { fetchDaybook } from './daybookCalls';
@@ -37,8 +29,8 @@ const FROM_KEY = 'erp_daybook_from';
 const TO_KEY = 'erp_daybook_to';
 const SEARCH_KEY = 'erp_daybook_search';
 const VCH_TYPE_KEY = 'erp_daybook_vch_type';
-const SCROLL_MARGIN = 50;
 const COLUMNS = 7;
+const NONE_HIDDEN: ReadonlySet<number> = new Set();
 
 /** The search the screen opens with: a voucher type another screen asked for wins, once. */
 function initialSearch(): string {
@@ -57,14 +49,25 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
   const [search, setSearch] = useState(initialSearch);
   const [view, setView] = useState<ReportView>('Detailed');
   const [period, setPeriod] = useState<SummaryPeriod>('Monthly');
-  const [selected, setSelected] = useState(-1);
-  const [hidden, setHidden] = useState<ReadonlySet<number>>(new Set());
-  const [fullScreen, setFullScreen] = useState(false);
-  const printing = usePrinting();
-  const table = useRef<VirtualTableHandle>(null);
-  const latestRequest = useRef(0);
+  const requests = useLatestRequest();
   const hub = useRef(activeHub);
   hub.current = activeHub;
+
+  const open = (line: DaybookLine) => {
+    const target = voucherDrillDown(line.entry);
+    if (target) setScreen(target.screen, target.reference);
+  };
+
+  const lines = useMemo(() => daybookLines(entries, opening), [entries, opening]);
+  // The search narrows the detailed view only; hiding applies to both views' lines.
+  const searched = useMemo(() => visibleDaybookLines(lines, search, NONE_HIDDEN), [lines, search]);
+  const screen = useReportScreen({
+    lines: searched,
+    rowId: (line) => line.rowId,
+    linesActive: view === 'Detailed',
+    onOpen: open,
+  });
+  const { visible: detailed, setSelected, resetLines, fullScreen } = screen;
 
   const changeFrom = (date: string) => {
     setFromDate?.(date);
@@ -79,24 +82,23 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
 
   const loadDaybook = useCallback(
     async (range: { from: string; to: string }) => {
-      const request = ++latestRequest.current;
-      setHidden(new Set());
-      setSelected(-1);
+      const request = requests.next();
+      resetLines();
       setLoading(true);
       try {
         const answer = await fetchDaybook(range, hub.current);
-        if (request !== latestRequest.current) return;
+        if (!requests.isLatest(request)) return;
         setEntries(answer.entries);
         if (answer.success) setOpening(answer.opening);
       } catch (error) {
-        if (request !== latestRequest.current) return;
+        if (!requests.isLatest(request)) return;
         console.error('Daybook Fetch Error:', error);
         setEntries([]);
       } finally {
-        if (request === latestRequest.current) setLoading(false);
+        if (requests.isLatest(request)) setLoading(false);
       }
     },
-    [],
+    [requests, resetLines],
   );
 
   // On opening and whenever the hub changes: the handed-over range, else this
@@ -123,10 +125,8 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
     // The navigator's setters never change; the range is read, not watched.
   }, [hubId, loadDaybook, openingRange]);
 
-  const lines = useMemo(() => daybookLines(entries, opening), [entries, opening]);
-  // The search narrows the detailed view only; an export from the summary view holds every line but the hidden ones.
-  const detailed = useMemo(() => visibleDaybookLines(lines, search, hidden), [lines, search, hidden]);
-  const unsearched = useMemo(() => visibleDaybookLines(lines, '', hidden), [lines, hidden]);
+  // An export from the summary view holds every line but the hidden ones.
+  const unsearched = useMemo(() => visibleDaybookLines(lines, '', screen.hidden), [lines, screen.hidden]);
   const totals = daybookTotals(detailed, opening);
   const buckets = useMemo(
     () =>
@@ -145,31 +145,6 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
     writeSession(SEARCH_KEY, text);
     setSelected(-1);
   };
-
-  const open = (line: DaybookLine | undefined) => {
-    const target = line && voucherDrillDown(line.entry);
-    if (target) setScreen(target.screen, target.reference);
-  };
-
-  const hide = (index: number) => {
-    const line = detailed[index];
-    if (!line) return;
-    setHidden((previous) => new Set(previous).add(line.rowId));
-    setSelected(selectionAfterHiding(index, detailed.length - 1));
-  };
-
-  useReportRowNavigation({
-    linesActive: view === 'Detailed',
-    count: detailed.length,
-    selected,
-    setSelected,
-    fullScreen,
-    exitFullScreen: () => setFullScreen(false),
-    onHide: hide,
-    onUnhideAll: () => setHidden(new Set()),
-    onOpen: (index) => open(detailed[index]),
-    scrollToLine: (index) => table.current?.scrollToLine(index, SCROLL_MARGIN),
-  });
 
   const openBucket = (bucket: SummaryBucket) => {
     changeFrom(bucket.firstDate);
@@ -196,28 +171,14 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
   const periodLine = `Period: ${formatDate(fromDate)} to ${formatDate(toDate)}`;
 
   return (
-    <main className={`screen report-screen${fullScreen ? ' is-full-screen' : ''}`} aria-label="DaybookReport">
-      {!fullScreen && (
-        <header className="screen-header no-print">
-          <button className="btn btn-secondary btn-small" type="button" onClick={back}>
-            ← Back
-          </button>
-          <h1 className="screen-title">📅 Daybook</h1>
-          <div className="screen-header-extra">
-            <button className="btn btn-secondary btn-small" type="button" onClick={exportCsv}>
-              📊 Export
-            </button>
-            <button className="btn btn-secondary btn-small" type="button" onClick={printPage}>
-              🖨️ Print
-            </button>
-            <button className="btn btn-secondary btn-small" type="button" onClick={() => setFullScreen(true)}>
-              ⛶ Full Screen
-            </button>
-          </div>
-        </header>
-      )}
-      {fullScreen && <FullScreenExit onExit={() => setFullScreen(false)} />}
-      <div className="report-body">
+    <ReportScreenFrame
+      name="DaybookReport"
+      title="📅 Daybook"
+      onBack={back}
+      onExport={exportCsv}
+      fullScreen={fullScreen}
+      setFullScreen={screen.setFullScreen}
+    >
         {!fullScreen && (
           <div className="report-bar no-print">
             <RangeForm
@@ -255,10 +216,10 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
         {view === 'Detailed' ? (
           <VirtualTable
             label="Daybook"
-            handle={table}
+            handle={screen.table}
             rows={detailed}
             columns={COLUMNS}
-            renderAll={printing}
+            renderAll={screen.printing}
             rowKey={(line) => line.rowId}
             head={
               <tr>
@@ -279,14 +240,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
               </tr>
             }
             renderRow={(line, index, place) => (
-              <tr
-                key={line.rowId}
-                {...place}
-                className={index === selected ? 'data-row is-selected' : 'data-row'}
-                aria-selected={index === selected}
-                onMouseEnter={() => setSelected(index)}
-                onClick={() => open(line)}
-              >
+              <SelectableRow key={line.rowId} place={place} row={screen.rowProps(index)}>
                 <td className="mono">{formatDate(line.date)}</td>
                 <td className="mono">{String(line.entry.vch_no ?? '')}</td>
                 <td className="nowrap">{String(line.entry.vch_type ?? '')}</td>
@@ -303,7 +257,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
                 <td className={`num ${line.inward > 0 ? 'amount-in' : 'amount-none'}`}>{shownAmount(line.inward)}</td>
                 <td className={`num ${line.outward > 0 ? 'amount-out' : 'amount-none'}`}>{shownAmount(line.outward)}</td>
                 <td className="num">{line.balanceText}</td>
-              </tr>
+              </SelectableRow>
             )}
             foot={
               <tr>
@@ -322,8 +276,7 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
             ⌨️ Keyboard: [↑/↓] Navigate | [Ctrl+R] Hide Line | [Ctrl+U] Unhide All | [Enter] Open
           </p>
         )}
-      </div>
-    </main>
+    </ReportScreenFrame>
   );
 }
 

@@ -108,7 +108,7 @@ export function daybookSearch(search: string): (line: DaybookLine) => boolean {
 }
 
 /** The lines shown: those the search keeps, without the hidden ones. */
-export function visibleDaybookLines(lines: readonly DaybookLine[], search: string, hidden: ReadonlySet<number>): DaybookLine[] {
+export function visibleDaybookLines(lines: readonly DaybookLine[], search: string, hidden: ReadonlySet<number | string>): DaybookLine[] {
   const matches = daybookSearch(search);
   return lines.filter((line) => !hidden.has(line.rowId) && matches(line));
 }
