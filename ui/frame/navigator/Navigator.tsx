@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { mayLeave } from '../entry/unsavedChanges';
 import { LanPanel } from '../LanPanel';
+import { FloatingTools } from '../tools/FloatingTools';
 import { StatusFrame } from '../StatusFrame';
 import { LoginPage } from '../login/LoginPage';
 import type { UserPermissions } from '../menu/gates';
@@ -129,7 +130,20 @@ export function Navigator({ pathname = window.location.pathname }: { pathname?: 
   };
 
   return (
-    <StatusFrame status={<LanPanel loggedIn />}>
+    <StatusFrame
+      status={
+        <>
+          <LanPanel loggedIn />
+          <FloatingTools
+            companyId={activeCompany?.company_id ?? null}
+            companyName={activeCompany?.company_name ?? ''}
+            screenName={screen}
+            userRole={userRole}
+            aiApiKey={typeof settings.aiApiKey === 'string' ? settings.aiApiKey : ''}
+          />
+        </>
+      }
+    >
       <ScreenView name={screen} navigator={navigatorProps} />
     </StatusFrame>
   );
