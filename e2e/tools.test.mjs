@@ -39,7 +39,7 @@ describe('floating tools', { timeout: 600_000 }, () => {
     const { companyId } = await api.createCompany({ company_name: companyName, admin_username: OWNER.username, admin_password: OWNER.password });
     const token = await api.login(OWNER.username, OWNER.password, companyId);
     await serverCall('POST', '/api/ledgers', token, { company_id: companyId, ledger_name: 'Ramesh Traders', group_name: 'Sundry Debtors', state: 'Madhya Pradesh' });
-    await serverCall('POST', '/api/items', token, { company_id: companyId, item_name: 'Sugar', gst_rate: 5, unit: 'Kg' });
+    await serverCall('POST', '/api/items', token, { company_id: companyId, item_name: 'Sugar', gst_rate: 5, unit: 'Kg', hsn_code: '17011490' });
     const today = isoDay(new Date());
     await serverCall('POST', '/api/vouchers/sales', token, {
       company_id: companyId, hub_id: 1, vch_type: 'Sales', vch_no: '', party_name: 'Ramesh Traders', voucher_date: today,

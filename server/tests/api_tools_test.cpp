@@ -41,10 +41,10 @@ class ToolsApi : public MastersApiTest {
     createLedger({{"ledger_name", "Suresh Stores"}, {"group_name", "Sundry Debtors"}, {"state", "Madhya Pradesh"}});
     supplier_ = createLedger(
         {{"ledger_name", "Gupta Wholesale"}, {"group_name", "Sundry Creditors"}, {"state", "Madhya Pradesh"}});
-    sugar_ = createItem({{"item_name", "Sugar"}, {"gst_rate", 5}, {"unit", "Kg"}});
+    sugar_ = createItem({{"item_name", "Sugar"}, {"gst_rate", 5}, {"unit", "Kg"}, {"hsn_code", "17011490"}});
 
     // 80 kg bought before the sales window, 60 kg sold within it at a
-    // steady 20 kg every ten days, 10 kg still on order.
+    // steady 20 kg every ten days, 4 kg still on order.
     invoice("Purchase", "Gupta Wholesale", localDay(35), sugar(80, 40), 3360);
     invoice("Sales", "Ramesh Traders", localDay(20), sugar(20, 50), 1050);
     invoice("Sales", "Suresh Stores", localDay(10), sugar(20, 50), 1050);
@@ -53,7 +53,7 @@ class ToolsApi : public MastersApiTest {
                             {{"company_id", 1}, {"order_type", "Purchase Order"}, {"order_date", localDay(1)},
                              {"order_no", "PO/001"}, {"ledger_id", std::to_string(supplier_)},
                              {"items", json::array({{{"item_id", std::to_string(sugar_)}, {"item_name", ""},
-                                                     {"size", ""}, {"qty", 10}, {"rate", 40}, {"taxRate", 5},
+                                                     {"size", ""}, {"qty", 4}, {"rate", 40}, {"taxRate", 5},
                                                      {"tax_percent", 5}, {"item_size", ""}}})},
                              {"narration", ""}});
     ASSERT_EQ(order["success"], true) << order.dump();
@@ -208,12 +208,12 @@ TEST_F(ToolsApi, RestockPredictsRunOutAndSuggestsByTheFormula) {
   EXPECT_EQ(line["item_name"], "Sugar");
   EXPECT_EQ(line["current_stock"], 20);
   EXPECT_EQ(line["sold_in_window"], 60);
-  EXPECT_EQ(line["on_order"], 10);
+  EXPECT_EQ(line["on_order"], 4);
   // 60 kg over the window: stock of 20 lasts 20 / (60 / window) days.
   const int days_left = static_cast<int>(std::floor(20.0 / (60.0 / window)));
   EXPECT_EQ(line["days_left"], days_left);
   EXPECT_EQ(line["run_out_date"], localDay(-days_left));
-  const double suggested = std::ceil(60.0 / window * cover - 20 - 10);
+  const double suggested = std::ceil(60.0 / window * cover - 20 - 4);
   EXPECT_EQ(line["suggested_qty"], suggested);
   EXPECT_EQ(line["supplier"], "Gupta Wholesale");
   EXPECT_EQ(line["last_rate"], 40);

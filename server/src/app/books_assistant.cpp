@@ -1,6 +1,7 @@
 #include "app/books_assistant.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -165,7 +166,8 @@ json BooksAssistant::partyBalance(std::int64_t company_id, const domain::BooksQu
                                   const std::string& text, const domain::Date& today) const {
   std::vector<std::string> names;
   openCompany(databases_, company_id)->withReader([&](store::Database& db) {
-    for (const auto& ledger : LedgerClasses::load(db).ledgers()) names.push_back(ledger.name);
+    const auto classes = LedgerClasses::load(db);
+    for (const auto& ledger : classes.ledgers()) names.push_back(ledger.name);
   });
   const auto match = nameInQuestion(question.subject, text, names, domain::MasterKind::Party);
   if (!match) {

@@ -1,6 +1,7 @@
 #include "app/bug_reports.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "platform/file_ops.hpp"
 #include "platform/log.hpp"
 #include "platform/mail_client.hpp"
-#include "platform/web_client.hpp"
 
 #ifndef TAVRELLO_VERSION
 #define TAVRELLO_VERSION "0.0.0"
