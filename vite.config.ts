@@ -4,12 +4,17 @@ import react from '@vitejs/plugin-react';
 
 const repoRoot = fileURLToPath(new URL('.', import.meta.url));
 
-// The page, style sheet and images live in assets/ (the shell embeds what this
-// build writes); the TypeScript sources live in ui/ beside it. `/ui/...` maps onto
-// that folder so index.html can name its entry the same way in dev and in build.
-export default defineConfig({
+// The page, style sheet and images live in assets/ (the shell and the server
+// embed what this build writes); the TypeScript sources live in ui/ beside it.
+// `/ui/...` maps onto that folder so index.html can name its entry the same way
+// in dev and in build.
+//
+// The build names its files under /app/, where the accounting server serves the
+// page to browsers; the shell drops that prefix when it looks a file up. The
+// development server stays at its root.
+export default defineConfig(({ command }) => ({
   root: `${repoRoot}assets`,
-  base: '/',
+  base: command === 'build' ? '/app/' : '/',
   publicDir: `${repoRoot}assets/public`,
   plugins: [react()],
   resolve: {
@@ -29,4 +34,4 @@ export default defineConfig({
     // simpler to embed and no slower to load than several small ones.
     chunkSizeWarningLimit: 1500,
   },
-});
+}));

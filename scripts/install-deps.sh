@@ -12,8 +12,8 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # shell
   libwebkit2gtk-4.1-dev libgtk-3-dev
-  # UI build and browser tests
-  nodejs npm chromium
+  # UI build and browser tests (firefox-esr: the served page in a second engine)
+  nodejs npm chromium firefox-esr
   # shell smoke test and benchmarks
   xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils imagemagick wrk
   fonts-dejavu-core fonts-noto-color-emoji fonts-lohit-deva

@@ -1,5 +1,7 @@
-// Serves the built UI the way the shell does: files by path, and index.html for
-// any path without a file (the page routes some paths itself).
+// Serves the built UI the way the shell does: files by path (the page names
+// them under /app/, the folder the accounting server serves them from, which is
+// dropped here as the shell drops it), and index.html for any path without a
+// file (the page routes some paths itself).
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -16,10 +18,14 @@ const TYPES = {
   '.woff2': 'font/woff2',
 };
 
+const BUILD_BASE = '/app';
+
 async function fileFor(root, urlPath) {
   let relative;
   try {
-    relative = normalize(decodeURIComponent(urlPath)).replace(/^([/\\])+/, '');
+    const decoded = decodeURIComponent(urlPath);
+    const underBase = decoded === BUILD_BASE || decoded.startsWith(`${BUILD_BASE}/`);
+    relative = normalize(underBase ? decoded.slice(BUILD_BASE.length) || '/' : decoded).replace(/^([/\\])+/, '');
   } catch {
     return null;
   }

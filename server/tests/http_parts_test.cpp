@@ -5,6 +5,7 @@
 #include "http/json_body.hpp"
 #include "http/origin_policy.hpp"
 #include "http/route_table.hpp"
+#include "http/ui_pages.hpp"
 
 using namespace tavrello::http;
 using nlohmann::json;
@@ -167,4 +168,40 @@ TEST(Envelope, DescribesRequestsWithoutEchoingControlBytes) {
   EXPECT_EQ(describeRequest("GET", "/api/x"), "GET /api/x");
   EXPECT_EQ(describeRequest("GET", "/api/a\nb\x01\xc3\xa9"), "GET /api/a?b???");
   EXPECT_EQ(describeRequest("GET", "/" + std::string(500, 'a')), "GET /" + std::string(119, 'a') + "...");
+}
+
+TEST(UiPages, GzipIsTakenUnlessTheBrowserRefusesIt) {
+  const std::pair<std::string, bool> cases[] = {
+      {"gzip, deflate, br", true}, {"br;q=1.0, GZIP;q=0.5", true}, {"*", true},       {"gzip;q=0.001", true},
+      {"", false},                 {"identity", false},              {"gzip;q=0", false}, {"gzip; q=0.000, br", false},
+      {"deflate, br", false},      {"x-gzip2", false},
+  };
+  for (const auto& [header, accepted] : cases) EXPECT_EQ(acceptsGzip(header), accepted) << header;
+}
+
+TEST(UiPages, OnlyPathsThatCannotBeFilesFallBackToThePage) {
+  const unsigned char bytes[] = {0};
+  const tavrello::embedded_ui::EmbeddedAsset table[] = {
+      {"/index.html", bytes, 1, 1, "text/html", "1111111111111111"},
+      {"/assets/index-3f2a.js", bytes, 1, 1, "text/javascript", "2222222222222222"},
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {"/app/", "/index.html"},
+      {"/app/index.html", "/index.html"},
+      {"/app/assets/index-3f2a.js", "/assets/index-3f2a.js"},
+      {"/app/catalog/share/5", "/index.html"},
+      {"/app/assets/index-0000.js", ""},
+      {"/app/assets", ""},
+      {"/app/logo.png", ""},
+      {"/app/../secret", ""},
+      {"/app/a/./b", ""},
+      {"/app/a\\b", ""},
+      {"/app", ""},
+      {"/apps/", ""},
+      {"/index.html", ""},
+  };
+  for (const auto& [path, expected] : cases) {
+    const auto* asset = uiAssetFor(table, path);
+    EXPECT_EQ(asset ? std::string(asset->path) : "", expected) << path;
+  }
 }

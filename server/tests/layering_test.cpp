@@ -28,6 +28,7 @@ const std::map<std::string, std::string> kOwnedHeaders = {
     {"sqlite3.h", "store"},
     {"httplib.h", "http"},
     {"curl/curl.h", "platform"},
+    {"zlib.h", "platform"},
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 // Only paths matter to the lookup rules; the bytes are never read here.
 const unsigned char kNoBytes[] = {0};
 
-EmbeddedAsset asset(std::string_view path) { return {path, kNoBytes, 1, 1, "text/plain"}; }
+EmbeddedAsset asset(std::string_view path) { return {path, kNoBytes, 1, 1, "text/plain", "0123456789abcdef"}; }
 
 const std::vector<EmbeddedAsset> kSite = {
     asset("/index.html"),        asset("/assets/index-3f2a.js"), asset("/logo.png"),
@@ -52,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/assets/missing.js", "/index.html"},
         ResolveCase{"/../index.html", "/index.html"},
         ResolveCase{"/my%20file.png", "/my file.png"},
-        ResolveCase{"/%6Cogo.png", "/logo.png"}));
+        ResolveCase{"/%6Cogo.png", "/logo.png"},
+        // The page names its files under /app/, where the server serves the same UI.
+        ResolveCase{"/app/assets/index-3f2a.js", "/assets/index-3f2a.js"},
+        ResolveCase{"/app/logo.png", "/logo.png"},
+        ResolveCase{"/app/", "/index.html"},
+        ResolveCase{"/app", "/index.html"},
+        ResolveCase{"/application/logo.png", "/index.html"},
+        ResolveCase{"/app/catalog/share/5", "/index.html"}));
 
 TEST(ResolveAssetWithoutIndex, AnswersExactPathsAndNothingElse) {
   const std::vector<EmbeddedAsset> no_index = {asset("/logo.png")};

@@ -9,5 +9,6 @@ export function Brand() {
 
 export function Logo({ className = 'card-logo' }: { className?: string }) {
   // The SVG drawing, not the 1024-pixel PNG: sharp at any size and a fraction of the bytes.
-  return <img className={className} src="/favicon.svg" alt="" width={64} height={64} />;
+  // Named under the build's base folder, which the shell and the server both answer.
+  return <img className={className} src={`${import.meta.env.BASE_URL}favicon.svg`} alt="" width={64} height={64} />;
 }

@@ -1,4 +1,5 @@
 import type { FormEvent } from 'react';
+import { servingHost } from './pageHost';
 import { LOCAL_SERVER_IP } from './storageKeys';
 import { chooseLocalServer, chooseServerAt } from './serverChoice';
 import { useServerConnection } from './serverConnection';
@@ -10,6 +11,22 @@ export const LAN_HINT_AFTER_LOGIN =
 
 /** Corner button and panel that switch this PC between main PC and client. */
 export function LanPanel({ loggedIn }: { loggedIn: boolean }) {
+  // A page the server sent works only with that server: the corner names it,
+  // and the address in the browser's bar is how another one is chosen.
+  const servedBy = servingHost();
+  if (servedBy !== null) {
+    return (
+      <div className="lan-corner">
+        <span className="btn lan-toggle lan-served">
+          <span aria-hidden="true">🌐</span> <span>{`Connected: ${servedBy}`}</span>
+        </span>
+      </div>
+    );
+  }
+  return <LanSetup loggedIn={loggedIn} />;
+}
+
+function LanSetup({ loggedIn }: { loggedIn: boolean }) {
   const { serverAddress, addressInput, setAddressInput, lanPanelOpen, setLanPanelOpen } =
     useServerConnection();
   const isLocal = serverAddress === LOCAL_SERVER_IP;

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { browser } from './browser';
 import { LAN_HINT_AFTER_LOGIN, LAN_HINT_BEFORE_LOGIN, LanPanel } from './LanPanel';
 import { StartGate } from './StartGate';
+import { setPageUrl } from './testing/pageUrl';
 
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true;
 
@@ -208,5 +209,20 @@ describe('LAN panel', () => {
 
     expect(localStorage.getItem('erp_server_ip')).toBe('127.0.0.1');
     expect(reload).toHaveBeenCalledTimes(1);
+  });
+
+  it('on a page the server sent, names that server and offers no address to choose', async () => {
+    const pageUrl = window.location.href;
+    setPageUrl('http://192.168.1.15:5000/app/');
+    try {
+      localStorage.setItem('erp_server_ip', '10.0.0.9');
+      await renderPanel(true);
+
+      expect(text()).toContain('🌐 Connected: 192.168.1.15');
+      expect(container.querySelector('button')).toBeNull();
+      expect(text()).not.toContain('🖥️ LAN / Server Setup');
+    } finally {
+      setPageUrl(pageUrl);
+    }
   });
 });

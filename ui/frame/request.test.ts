@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { browser } from './browser';
+import { setPageUrl } from './testing/pageUrl';
 import {
   SESSION_EXPIRED_ALERT,
   apiFetch,
@@ -248,4 +249,35 @@ describe('reaction to a 401 answer', () => {
       expect(reload).not.toHaveBeenCalled();
     },
   );
+});
+
+describe('a page that the accounting server served', () => {
+  const pageUrl = window.location.href;
+  beforeEach(() => {
+    setPageUrl('http://192.168.1.15:5000/app/');
+  });
+  afterEach(() => {
+    setPageUrl(pageUrl);
+  });
+
+  it('calls the origin it came from, whatever address is stored', async () => {
+    localStorage.setItem('erp_server_ip', '10.0.0.9');
+    localStorage.setItem('erp_token', 'the.token.here');
+    const underlying = fetchAnswering();
+    const host = { fetch: underlying as typeof fetch };
+    installAddressRewrite(host);
+    vi.stubGlobal('fetch', host.fetch);
+
+    await apiFetch('http://127.0.0.1:5000/api/companies');
+    await plainFetch('https://ifsc.example.org/SBIN0000001');
+
+    expect(getServerAddress()).toBe('192.168.1.15');
+    expect(underlying.mock.calls.map((call) => call[0])).toEqual([
+      'http://192.168.1.15:5000/api/companies',
+      'https://ifsc.example.org/SBIN0000001',
+    ]);
+    const [toServer, toOutside] = underlying.mock.calls.map((call) => new Headers(call[1]?.headers));
+    expect(toServer.get('Authorization')).toBe('Bearer the.token.here');
+    expect(toOutside.get('Authorization')).toBeNull();
+  });
 });

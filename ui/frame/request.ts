@@ -1,8 +1,10 @@
 // The request layer: every call of the UI to the accounting server goes through
 // here. Screens always write "http://127.0.0.1:5000" + path; the address rewrite
-// sends that to the PC chosen on the start screen or in the LAN panel.
+// sends that to the PC chosen on the start screen or in the LAN panel, or, when
+// the accounting server served the page itself, back to the page's own origin.
 
 import { browser } from './browser';
+import { servingHost, servingOrigin } from './pageHost';
 import {
   LOCAL_SERVER_IP,
   SERVER_IP_KEY,
@@ -24,11 +26,12 @@ type FetchFunction = (input: FetchInput, init?: RequestInit) => Promise<Response
 
 /** The PC that runs the accounting server; read anew on every call. */
 export function getServerAddress(): string {
-  return readStored(SERVER_IP_KEY) || LOCAL_SERVER_IP;
+  return servingHost() ?? (readStored(SERVER_IP_KEY) || LOCAL_SERVER_IP);
 }
 
-export function serverBaseAddress(address: string = getServerAddress()): string {
-  return `http://${address}:${SERVER_PORT}`;
+/** Where the calls go: the serving origin, else port 5000 of the chosen PC. */
+export function serverBaseAddress(): string {
+  return servingOrigin() ?? `http://${getServerAddress()}:${SERVER_PORT}`;
 }
 
 /** Sends a screen's local address to the chosen PC; other texts stay as they are. */

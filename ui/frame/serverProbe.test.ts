@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startProbeSequence } from './serverProbe';
+import { setPageUrl } from './testing/pageUrl';
 
 type FetchArgs = [input: unknown, init?: RequestInit];
 const refused = (..._args: FetchArgs) => Promise.reject<Response>(new TypeError('Failed to fetch'));
@@ -101,5 +102,28 @@ describe('start-up probe', () => {
 
     expect(fetchMock).toHaveBeenCalledTimes(1);
     expect(events.onNotFound).not.toHaveBeenCalled();
+  });
+
+  describe('from a page that the accounting server served', () => {
+    const pageUrl = window.location.href;
+    beforeEach(() => setPageUrl('http://192.168.1.15:5000/app/'));
+    afterEach(() => setPageUrl(pageUrl));
+
+    it('asks its own origin, keeps asking past four failures, and stores nothing', async () => {
+      const fetchMock = vi.fn<(input: unknown, init?: RequestInit) => Promise<Response>>(refused);
+      for (let failures = 0; failures < 6; failures++) fetchMock.mockImplementationOnce(refused);
+      fetchMock.mockImplementationOnce(() => answered(200));
+      vi.stubGlobal('fetch', fetchMock);
+      const events = listener();
+
+      startProbeSequence('127.0.0.1', events);
+      await vi.advanceTimersByTimeAsync(60_000);
+
+      expect(fetchMock).toHaveBeenCalledTimes(7);
+      expect(fetchMock.mock.calls.every((call) => call[0] === 'http://192.168.1.15:5000/')).toBe(true);
+      expect(events.onNotFound).not.toHaveBeenCalled();
+      expect(events.onReady).toHaveBeenCalledTimes(1);
+      expect(localStorage.getItem('erp_server_ip')).toBeNull();
+    });
   });
 });

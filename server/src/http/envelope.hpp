@@ -17,6 +17,13 @@ struct Reply {
   std::string content_type = "application/json; charset=utf-8";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Bytes that live as long as the program (the embedded UI), sent instead
+  // of `body` without a copy.
+  std::string_view static_body{};
+  // Sent byte for byte as given: the HTTP library would otherwise compress a
+  // text answer for any Accept-Encoding that merely mentions gzip (even with
+  // q=0), and a second time over bytes that are gzip already.
+  bool as_is = false;
 };
 
 // success: true. `data` is the payload (object or array). `extra` adds

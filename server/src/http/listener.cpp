@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -13,6 +15,7 @@
 #include "http/json_body.hpp"
 #include "http/origin_policy.hpp"
 #include "http/request_body.hpp"
+#include "http/ui_pages.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_ops.hpp"
 #include "platform/log.hpp"
@@ -179,6 +182,11 @@ struct HttpServer::Impl {
       throw ApiError(403, "This page is not allowed to use the Tavrello server.");
     }
     if (req.method == "OPTIONS") return preflight(req);
+    if (isUiPagePath(req.path)) {
+      return answerUiPage(embedded_ui::embedded_assets(),
+                          {req.method, req.path, req.get_header_value("Accept-Encoding"),
+                           req.get_header_value("If-None-Match")});
+    }
 
     RouteMatch match = routes.match(req.method, req.path);
     if (match.route == nullptr) return notFound(req, match);
@@ -238,21 +246,48 @@ struct HttpServer::Impl {
     return fail(api ? "Unknown API call: " + what : "Nothing is served at " + what, 404);
   }
 
+  static bool hasHeader(const Reply& reply, std::string_view name) {
+    return std::any_of(reply.headers.begin(), reply.headers.end(), [name](const auto& header) {
+      return header.first == name;
+    });
+  }
+
   void writeReply(const httplib::Request& req, httplib::Response& res, Reply reply) {
     res.status = reply.status;
-    for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+    // Answers vary with the Origin (CORS); the UI's files also with the coding.
+    std::string vary = "Origin";
+    for (const auto& [name, value] : reply.headers) {
+      if (name == "Vary") {
+        vary += ", " + value;
+      } else {
+        res.set_header(name, value);
+      }
+    }
     const std::string origin = req.get_header_value("Origin");
     if (!origin.empty() && origins.originAllowed(origin)) res.set_header("Access-Control-Allow-Origin", origin);
-    res.set_header("Vary", "Origin");
-    res.set_header("Cache-Control", "no-store");
+    res.set_header("Vary", vary);
+    if (!hasHeader(reply, "Cache-Control")) res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
-    if (reply.status != 204) {
-      // What set_content does, without copying the body (this library
-      // version has no overload that takes it over).
-      res.headers.erase("Content-Type");
-      res.set_header("Content-Type", reply.content_type);
-      res.body = std::move(reply.body);
+    if (reply.status == 204 || reply.status == 304) return;
+    res.headers.erase("Content-Type");
+    if (reply.as_is && (!reply.static_body.empty() || !reply.body.empty())) {
+      // A provider with a known length is sent as it is and left out of
+      // HEAD answers. A body of its own travels with the provider.
+      auto owned = std::make_shared<std::string>(std::move(reply.body));
+      const std::string_view bytes = reply.static_body.empty() ? std::string_view(*owned) : reply.static_body;
+      res.set_content_provider(bytes.size(), reply.content_type,
+                               [owned, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                 if (offset < bytes.size()) {
+                                   sink.write(bytes.data() + offset, std::min(length, bytes.size() - offset));
+                                 }
+                                 return true;
+                               });
+      return;
     }
+    // What set_content does, without copying the body (this library
+    // version has no overload that takes it over).
+    res.set_header("Content-Type", reply.content_type);
+    res.body = std::move(reply.body);
   }
 
   static thread_local bool counted_on_this_thread;

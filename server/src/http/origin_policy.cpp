@@ -30,6 +30,17 @@ bool isLoopbackLiteral(std::string_view host) {
   return platform::isLoopbackAddress(host);
 }
 
+// "http://127.0.0.2:5000" on this server's port: a page this server sent
+// from one of the loopback addresses, which all name this machine.
+bool isOwnLoopbackOrigin(std::string_view origin, int port) {
+  constexpr std::string_view kScheme = "http://";
+  if (!origin.starts_with(kScheme)) return false;
+  const std::string_view authority = origin.substr(kScheme.size());
+  const std::string port_suffix = ":" + std::to_string(port);
+  if (!authority.ends_with(port_suffix)) return false;
+  return isLoopbackLiteral(authority.substr(0, authority.size() - port_suffix.size()));
+}
+
 }  // namespace
 
 std::string hostOfHostHeader(std::string_view value) {
@@ -91,6 +102,7 @@ bool OriginPolicy::hostAllowed(std::string_view host_header) {
 
 bool OriginPolicy::originAllowed(std::string_view origin) {
   const std::string key = lowerCase(origin);
+  if (isOwnLoopbackOrigin(key, port_)) return true;
   std::lock_guard lock(mutex_);
   if (origins_.contains(key)) return true;
   refreshIfStale();

@@ -17,7 +17,10 @@ namespace tavrello::http {
 // instead of the books.
 //
 // Origin (CORS): the desktop shell's origin app://ui, the server's own
-// origins on its port, and the extra origins from TAVRELLO_ALLOWED_ORIGINS.
+// origins on its port (its page at /app/ as a browser on this PC or on
+// another PC of the LAN loads it: by host name, by any of its interface
+// addresses, by any loopback address), and the extra origins from
+// TAVRELLO_ALLOWED_ORIGINS.
 // Any other page in a browser is refused, and preflights are answered only
 // for the allowed ones.
 class OriginPolicy {

@@ -1,7 +1,5 @@
 #include "core/asset_table.h"
 
-#include <algorithm>
-
 namespace tavrello::shell {
 namespace {
 
@@ -15,13 +13,6 @@ int hex_value(char c) {
 }
 
 }  // namespace
-
-const EmbeddedAsset* find_asset(AssetTable table, std::string_view path) {
-  // A UI build holds a few dozen files; a linear scan costs nothing next to inflating one.
-  auto it = std::find_if(table.begin(), table.end(),
-                         [path](const EmbeddedAsset& a) { return a.path == path; });
-  return it == table.end() ? nullptr : &*it;
-}
 
 std::string percent_decode(std::string_view text) {
   std::string out;
@@ -44,6 +35,11 @@ std::string percent_decode(std::string_view text) {
 const EmbeddedAsset* resolve_asset(AssetTable table, std::string_view request_path) {
   std::string path = percent_decode(request_path);
   if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
+  if (path == kServedUiPrefix) {
+    path = "/";
+  } else if (path.starts_with(kServedUiPrefix) && path[kServedUiPrefix.size()] == '/') {
+    path.erase(0, kServedUiPrefix.size());
+  }
 
   if (path != "/") {
     if (const EmbeddedAsset* exact = find_asset(table, path)) return exact;

@@ -1,32 +1,25 @@
 #pragma once
-// The built UI, compressed into the executable at build time (see shell/cmake/embed_ui.cmake),
-// and the rules that map a request path onto it.
+// The rules that map a request path of the shell's own scheme onto the built UI, which
+// embedded_ui/ compresses into the executable (the server serves the same table under /app/).
 
-#include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "embedded_ui/assets.h"
+
 namespace tavrello::shell {
 
-struct EmbeddedAsset {
-  std::string_view path;        // "/index.html", "/assets/index-3f2a.js", ...
-  const unsigned char* gz_data; // one gzip member, header MTIME zeroed for reproducible builds
-  std::size_t gz_size;
-  std::size_t raw_size;         // size after inflating; lets the web view know the length up front
-  std::string_view mime;        // Content-Type to answer with
-};
-
-using AssetTable = std::span<const EmbeddedAsset>;
-
-// The table generated from the UI build folder (assets_gen.cpp).
-AssetTable embedded_assets();
-
-// Exact lookup of an already decoded path such as "/logo.png".
-const EmbeddedAsset* find_asset(AssetTable table, std::string_view path);
+using embedded_ui::AssetTable;
+using embedded_ui::embedded_assets;
+using embedded_ui::EmbeddedAsset;
+using embedded_ui::find_asset;
 
 // Decodes %XX escapes; malformed escapes are kept as written so they simply match nothing.
 std::string percent_decode(std::string_view text);
+
+// The UI is built to live under /app/ (where the server serves it), so its page names its
+// script and style sheet as "/app/assets/...": that prefix is dropped here first.
+inline constexpr std::string_view kServedUiPrefix = "/app";
 
 // The asset that answers a request path. A path that names no asset falls back to
 // "{path}.html", then "{path}/index.html", then "/index.html", so client-side routes such as

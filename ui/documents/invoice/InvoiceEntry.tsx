@@ -4,7 +4,7 @@ import { toIsoDate } from '../../frame/dates';
 import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { AUTOMATIC, MANUAL, proposeVoucherNumber } from '../../frame/numbering';
-import { openExternal } from '../../frame/shellBridge';
+import { openExternal } from '../../frame/pageHost';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { sendInvoiceInBackground } from '../print/backgroundWhatsApp';

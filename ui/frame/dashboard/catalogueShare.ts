@@ -2,7 +2,7 @@
 // the public catalogue site. Nothing is sent from here; the user picks the
 // chat in WhatsApp.
 
-import { openExternal } from '../shellBridge';
+import { openExternal } from '../pageHost';
 
 export const PUBLIC_CATALOGUE_SITE = 'https://catalog.tavrello.in/catalog/share';
 export const WHATSAPP_CHAT_ADDRESS = 'https://wa.me/';
@@ -22,6 +22,5 @@ export function catalogueShareAddress(companyId: number | string | null | undefi
 
 /** Opens the chat in a new browser window: the system browser inside the desktop shell. */
 export function openCatalogueShare(address: string): void {
-  if (window.tavrelloHost?.shell?.open) openExternal(address);
-  else window.open(address, '_blank', 'noopener');
+  openExternal(address);
 }

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { mayLeave } from '../entry/unsavedChanges';
+import { routePathname } from '../pageHost';
 import { LanPanel } from '../LanPanel';
 import { FloatingTools } from '../tools/FloatingTools';
 import { StatusFrame } from '../StatusFrame';
@@ -22,7 +23,7 @@ import { useSessionCheck } from './useSessionCheck';
  * company, the settings record, the global range and the screen stack, and
  * what the window shows of them.
  */
-export function Navigator({ pathname = window.location.pathname }: { pathname?: string }) {
+export function Navigator({ pathname = routePathname() }: { pathname?: string }) {
   const [stackState, dispatch] = useReducer(stackReducer, INITIAL_STACK_STATE);
   const stackNow = useRef(stackState);
   stackNow.current = stackState;

@@ -44,7 +44,10 @@ export function csvFileName(name: string): string {
   return name.startsWith(CSV_FILE_PREFIX) ? name : `${CSV_FILE_PREFIX}${name}`;
 }
 
-/** Hands the text to the web view as a download (the shell picks a free name in Downloads). */
+/**
+ * Hands the text over as a download: the desktop shell saves it under a free
+ * name in Downloads, a browser as its own download of that name.
+ */
 export function saveTextFile(fileName: string, text: string, type = 'text/csv;charset=utf-8'): void {
   const url = URL.createObjectURL(new Blob([text], { type }));
   const link = document.createElement('a');

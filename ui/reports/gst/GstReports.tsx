@@ -5,7 +5,7 @@ import type { VchRef } from '../../frame/navigator/stack';
 import { printPage } from '../../frame/reports/ReportControls';
 import { ReportTabs } from '../../frame/reports/ReportTabs';
 import '../../frame/reports/reports.css';
-import { openExternal } from '../../frame/shellBridge';
+import { openExternal } from '../../frame/pageHost';
 import { downloadReturnFile, EMPTY_REPORT, fetchGstReport, type GstRange, type GstReportData, type ReturnFileType } from './gstCalls';
 import { financialYearLabel, summarize } from './gstCompute';
 import { gstHome } from './gstDocument';

@@ -1,11 +1,12 @@
-# Compresses the built UI into C++ byte arrays that the shell serves from memory.
+# Compresses the built UI into C++ byte arrays that the shell and the server serve from memory.
 # Script mode:  cmake -DUI_DIST=<vite output folder> -DOUTPUT=<assets_gen.cpp> -P embed_ui.cmake
+# An empty UI_DIST writes an empty table (a server-only build made without the UI).
 #
 # Every file becomes one gzip member. libarchive stamps the current time into the gzip
 # header, so the MTIME bytes are zeroed: the same UI gives the same executable.
 cmake_minimum_required(VERSION 3.25)
 
-if(NOT IS_DIRECTORY "${UI_DIST}" OR NOT EXISTS "${UI_DIST}/index.html")
+if(UI_DIST AND (NOT IS_DIRECTORY "${UI_DIST}" OR NOT EXISTS "${UI_DIST}/index.html"))
   message(FATAL_ERROR "No built UI in '${UI_DIST}' (index.html missing). Run `npm run build` first.")
 endif()
 if(NOT OUTPUT)
@@ -73,8 +74,11 @@ function(cxx_quoted text out_var)
   set(${out_var} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${UI_DIST}" "${UI_DIST}/*")
-list(SORT files)
+set(files "")
+if(UI_DIST)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${UI_DIST}" "${UI_DIST}/*")
+  list(SORT files)
+endif()
 
 set(work_dir "${OUTPUT}.d")
 file(REMOVE_RECURSE "${work_dir}")
@@ -99,6 +103,9 @@ foreach(rel IN LISTS files)
   set(hex "${head}00000000${tail}")
   math(EXPR gz_size "${hex_length} / 2")
   file(SIZE "${source}" raw_size)
+  # Sixteen hex digits of the content's SHA-256 tell two versions apart for any cache.
+  file(SHA256 "${source}" sha)
+  string(SUBSTRING "${sha}" 0 16 short_hash)
 
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(APPEND arrays "constexpr unsigned char kAsset${index}[] = {${bytes}};\n")
@@ -106,25 +113,33 @@ foreach(rel IN LISTS files)
   mime_type_for("${rel}" mime)
   cxx_quoted("/${rel}" path_literal)
   cxx_quoted("${mime}" mime_literal)
-  string(APPEND rows "    {${path_literal}, kAsset${index}, ${gz_size}, ${raw_size}, ${mime_literal}},\n")
+  string(APPEND rows "    {${path_literal}, kAsset${index}, ${gz_size}, ${raw_size}, ${mime_literal}, \"${short_hash}\"},\n")
   math(EXPR index "${index} + 1")
 endforeach()
 file(REMOVE_RECURSE "${work_dir}")
 
-file(WRITE "${OUTPUT}" "// Generated at build time by shell/cmake/embed_ui.cmake from the built UI. Do not edit.
-#include \"core/asset_table.h\"
-
-namespace {
+if(index EQUAL 0)
+  set(table_body "AssetTable embedded_assets() { return {}; }")
+  set(arrays_block "")
+else()
+  set(table_body "AssetTable embedded_assets() { return AssetTable(kAssets); }")
+  set(arrays_block "namespace {
 
 ${arrays}
-constexpr tavrello::shell::EmbeddedAsset kAssets[] = {
+constexpr tavrello::embedded_ui::EmbeddedAsset kAssets[] = {
 ${rows}};
 
 }  // namespace
+")
+endif()
 
-namespace tavrello::shell {
+file(WRITE "${OUTPUT}" "// Generated at build time by embedded_ui/embed_ui.cmake from the built UI. Do not edit.
+#include \"embedded_ui/assets.h\"
 
-AssetTable embedded_assets() { return AssetTable(kAssets); }
+${arrays_block}
+namespace tavrello::embedded_ui {
 
-}  // namespace tavrello::shell
+${table_body}
+
+}  // namespace tavrello::embedded_ui
 ")
