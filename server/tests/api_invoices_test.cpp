@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "api_masters_support.hpp"
 #include "books_auditor.hpp"
@@ -578,13 +579,13 @@ TEST_F(InvoicesApiTest, ItemRateFromPriceListLastRateOrItem) {
   EXPECT_EQ(answer["discount"], 5.0);
   EXPECT_EQ(rateFor(supplier_, false, "")["source"], "item");  // no purchase of it yet
 
-  {
-    auto db = Database::open(companyFile(), OpenMode::ReadWrite);
-    db.exec(
-        "CREATE TABLE price_list_rates (item_id INTEGER, price_level TEXT, custom_rate REAL, discount REAL, "
-        "applicable_date TEXT);"
-        "INSERT INTO price_list_rates VALUES (" + std::to_string(item_a_) + ", 'Wholesale', 90, 2, '2024-04-01');"
-        "INSERT INTO price_list_rates VALUES (" + std::to_string(item_a_) + ", 'Wholesale', 99, 3, '2099-01-01');");
+  // Wholesale's list from 2024 is in force today; the one from 2099 is not yet.
+  for (const auto& [date, rate, discount] : std::vector<std::tuple<std::string, double, double>>{
+           {"2024-04-01", 90, 2}, {"2099-01-01", 99, 3}}) {
+    ASSERT_EQ(call("POST", "/api/price-list/save",
+                   {{"price_level", "Wholesale"}, {"applicable_date", date},
+                    {"items_data", json::array({{{"item_id", item_a_}, {"custom_rate", rate}, {"discount", discount}}})}})["success"],
+              true);
   }
   answer = rateFor(local_buyer_, true, "Wholesale");
   EXPECT_EQ(answer["rate"], 90.0);

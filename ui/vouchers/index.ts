@@ -7,3 +7,4 @@ export { AccountingVoucherEntry } from './accounting/AccountingVoucherEntry';
 export { StockJournal } from './stock/StockJournal';
 export { ChallanEntry } from './stock/ChallanEntry';
 export { PhysicalStock } from './stock/PhysicalStock';
+export { Manufacturing } from './manufacturing/Manufacturing';

@@ -29,6 +29,7 @@
 #include "store/company_schema.hpp"
 #include "store/masters_store.hpp"
 #include "store/reports_store.hpp"
+#include "store/price_list_store.hpp"
 #include "store/settings_store.hpp"
 #include "store/vouchers_store.hpp"
 
@@ -659,6 +660,12 @@ json InvoiceService::itemRate(std::int64_t company_id, const json& body) const {
   const auto party_id = body.contains("party_ledger_id") ? idOf(body["party_ledger_id"]) : std::nullopt;
   const bool price_levels = settingOn(body, "is_price_level_enabled");
   const std::string level = trimmedText(textOf(body, "party_price_level"));
+  // The rate in force on the invoice's date; today when the screen sends none.
+  std::string date = trimmedText(textOf(body, "invoice_date"));
+  if (date.empty()) date = trimmedText(textOf(body, "vch_date"));
+  const auto day = domain::parseIsoDate(date.substr(0, std::min<std::size_t>(date.size(), 10)));
+  if (!date.empty() && !day) refuseInput("The invoice date must be a date like 2025-04-01.");
+  date = day ? domain::formatIsoDate(*day) : platform::localDateToday();
 
   const auto company = openCompany(databases_, company_id);
   return company->withReader([&](store::Database& db) {
@@ -667,10 +674,16 @@ json InvoiceService::itemRate(std::int64_t company_id, const json& body) const {
     std::optional<store::LedgerRow> party;
     if (party_id) party = store::findLedger(db, *party_id);
 
-    if (price_levels && party && !level.empty() && level != "Not Applicable") {
-      if (const auto listed = store::priceListRate(db, level, *item_id, platform::localDateToday())) {
-        if (listed->rate_rupees > 0) {
-          return json{{"rate", listed->rate_rupees}, {"discount", listed->discount_percent}, {"source", "price_list"}};
+    if (price_levels && party) {
+      // The level the screen sends, else the one the party's ledger names.
+      std::string party_level = level;
+      if (party_level.empty()) party_level = trimmedText(textOf(objectOf(party->extra_json), "price_level"));
+      if (!party_level.empty() && party_level != "Not Applicable") {
+        const auto listed = store::priceListRate(db, party_level, *item_id, date);
+        if (listed && listed->rate_micro > 0) {
+          return json{{"rate", static_cast<double>(listed->rate_micro) / domain::kMicroPerUnit},
+                      {"discount", static_cast<double>(listed->discount_micro) / domain::kMicroPerUnit},
+                      {"source", "price_list"}};
         }
       }
     }

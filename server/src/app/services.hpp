@@ -8,6 +8,7 @@
 #include "app/backup_service.hpp"
 #include "app/books_assistant.hpp"
 #include "app/bug_reports.hpp"
+#include "app/bom_service.hpp"
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
 #include "app/catalogue_service.hpp"
@@ -23,6 +24,8 @@
 #include "app/group_statement_service.hpp"
 #include "app/outstanding_service.hpp"
 #include "app/restock_planner.hpp"
+#include "app/price_list_service.hpp"
+#include "app/production_service.hpp"
 #include "app/final_accounts_service.hpp"
 #include "app/gst_returns_service.hpp"
 #include "app/masters_service.hpp"
@@ -81,6 +84,9 @@ struct Services {
   TradeDocumentService trade_documents;
   StockVoucherService stock_vouchers;
   HubService hubs;
+  BomService boms;
+  ProductionService production;
+  PriceListService price_lists;
   DashboardService dashboard;
   DaybookService daybook;
   LedgerStatementService ledger_statement;
@@ -123,6 +129,9 @@ struct Services {
         trade_documents(databases),
         stock_vouchers(databases, books),
         hubs(databases),
+        boms(databases),
+        production(databases),
+        price_lists(databases),
         dashboard(databases),
         daybook(databases),
         ledger_statement(databases),

@@ -252,6 +252,14 @@ std::vector<std::string> screensOfVoucherType(const std::string& parent_type, bo
   if (parent_type == "Delivery Note" || parent_type == "Receipt Note" || parent_type == "Physical Stock") {
     screens.push_back("StockJournal");
   }
+  // A production is entered on the manufacturing screen, which the menu
+  // offers under the stock journal's grant; the user master's "BOM & Mfg."
+  // grant opens it too.
+  if (parent_type == "Manufacturing Journal") {
+    screens.push_back("Manufacturing");
+    screens.push_back("StockJournal");
+    screens.push_back("BomMaster");
+  }
   const bool trading = parent_type == "Sales" || parent_type == "Purchase" || parent_type == "Credit Note" ||
                        parent_type == "Debit Note";
   if (trading) {

@@ -11,6 +11,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
                 &outsideServiceRoutes, &gstRoutes, &adminRoutes, &toolRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
+  for (auto& route : manufacturingRoutes(services)) table.add(std::move(route));
   if (with_test_routes) {
     for (auto& route : testRoutes(services)) table.add(std::move(route));
   }

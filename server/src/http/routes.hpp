@@ -23,6 +23,7 @@ std::vector<Route> reportRoutes(app::Services& services);
 std::vector<Route> outstandingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
+std::vector<Route> manufacturingRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);
 std::vector<Route> adminRoutes(app::Services& services);

@@ -305,8 +305,6 @@ std::optional<std::string> ledgerUse(Database& db, std::int64_t ledger_id) {
   static const std::vector<UseCheck> checks = {
       {"postings", "SELECT 1 FROM postings WHERE ledger_id = ?1 LIMIT 1",
        "This ledger has vouchers posted to it; delete or alter those vouchers first."},
-      {"price_lists", "SELECT 1 FROM price_lists WHERE ledger_id = ?1 LIMIT 1",
-       "This ledger is used in a price list."},
       {"trade_documents", "SELECT 1 FROM trade_documents WHERE party_ledger_id = ?1 LIMIT 1",
        "This ledger has orders or quotations; delete those first."},
   };

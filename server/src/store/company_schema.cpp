@@ -348,6 +348,52 @@ const std::vector<Migration>& companyMigrations() {
            // longer offered to invoices, and what was invoiced stays.
            "ALTER TABLE trade_documents ADD COLUMN closed INTEGER NOT NULL DEFAULT 0 CHECK (closed IN (0, 1))",
        }},
+      {9,
+       "bills of materials and price lists",
+       {
+           // A recipe: what one unit of a finished item consumes. Saving a
+           // recipe adds a version and retires the one before, which stays
+           // so that a production booked against it still names what it
+           // consumed. Exactly one version per item is current.
+           "CREATE TABLE boms ("
+           "  bom_id     INTEGER PRIMARY KEY,"
+           "  item_id    INTEGER NOT NULL REFERENCES items (item_id),"
+           "  version    INTEGER NOT NULL CHECK (version > 0),"
+           "  saved_at   TEXT NOT NULL,"
+           "  saved_by   TEXT NOT NULL DEFAULT '',"
+           "  is_current INTEGER NOT NULL DEFAULT 1 CHECK (is_current IN (0, 1)),"
+           "  UNIQUE (item_id, version)"
+           ")",
+           "CREATE UNIQUE INDEX boms_current ON boms (item_id) WHERE is_current = 1",
+           // Quantities in millionths of a unit, exactly as typed.
+           "CREATE TABLE bom_components ("
+           "  bom_id    INTEGER NOT NULL REFERENCES boms (bom_id),"
+           "  position  INTEGER NOT NULL,"
+           "  item_id   INTEGER NOT NULL REFERENCES items (item_id),"
+           "  qty_micro INTEGER NOT NULL CHECK (qty_micro > 0),"
+           "  PRIMARY KEY (bom_id, position)"
+           ") WITHOUT ROWID",
+           "CREATE INDEX bom_components_by_item ON bom_components (item_id)",
+           // A price list is whole: the rates of one level from its
+           // applicable date until the level's next list takes over.
+           "CREATE TABLE price_lists ("
+           "  list_id         INTEGER PRIMARY KEY,"
+           "  price_level     TEXT NOT NULL COLLATE NOCASE,"
+           "  applicable_date TEXT NOT NULL,"
+           "  saved_at        TEXT NOT NULL,"
+           "  saved_by        TEXT NOT NULL DEFAULT '',"
+           "  UNIQUE (price_level, applicable_date)"
+           ")",
+           // Rates and discount percents in millionths, exactly as typed.
+           "CREATE TABLE price_list_rates ("
+           "  list_id        INTEGER NOT NULL REFERENCES price_lists (list_id),"
+           "  item_id        INTEGER NOT NULL REFERENCES items (item_id),"
+           "  rate_micro     INTEGER NOT NULL CHECK (rate_micro >= 0),"
+           "  discount_micro INTEGER NOT NULL CHECK (discount_micro BETWEEN 0 AND 100000000),"
+           "  PRIMARY KEY (list_id, item_id)"
+           ") WITHOUT ROWID",
+           "CREATE INDEX price_list_rates_by_item ON price_list_rates (item_id)",
+       }},
   };
   return migrations;
 }

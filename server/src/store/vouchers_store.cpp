@@ -45,21 +45,6 @@ std::string placeholders(std::size_t count, int first) {
   return text;
 }
 
-std::set<std::string> columnsOf(Database& db, const std::string& table) {
-  std::set<std::string> columns;
-  auto query = db.prepare("SELECT name FROM pragma_table_info(?1)");
-  query.bindAll(table);
-  while (query.step()) columns.insert(query.columnText(0));
-  return columns;
-}
-
-std::string firstPresent(const std::set<std::string>& columns, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (columns.count(name)) return name;
-  }
-  return "";
-}
-
 }  // namespace
 
 std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id) {
@@ -260,40 +245,6 @@ std::optional<LastItemLine> lastItemLine(Database& db, std::int64_t item_id,
   for (std::size_t i = 0; i < voucher_type_ids.size(); ++i) query.bind(static_cast<int>(i) + 2, voucher_type_ids[i]);
   if (!query.step()) return std::nullopt;
   return LastItemLine{query.columnText(0), query.columnInt64(1)};
-}
-
-std::optional<PriceListRate> priceListRate(Database& db, const std::string& price_level, std::int64_t item_id,
-                                           const std::string& date) {
-  // Price lists are kept by another part of the program, which may not
-  // exist in this company file yet; the table's columns are looked up, not
-  // assumed, so the rate is found whichever of the usual names it uses.
-  const auto columns = columnsOf(db, "price_list_rates");
-  if (columns.empty() || !columns.count("item_id")) return std::nullopt;
-  const auto level = firstPresent(columns, {"price_level", "level_name"});
-  const auto rate_paise = firstPresent(columns, {"rate_paise", "custom_rate_paise"});
-  const auto rate_rupees = firstPresent(columns, {"custom_rate", "rate"});
-  const auto discount_centi = firstPresent(columns, {"discount_centi"});
-  const auto discount = firstPresent(columns, {"discount", "discount_percent"});
-  const auto applicable = firstPresent(columns, {"applicable_date", "applicable_from"});
-  if (level.empty() || (rate_paise.empty() && rate_rupees.empty())) return std::nullopt;
-
-  const std::string rate_sql = !rate_paise.empty() ? "\"" + rate_paise + "\" / 100.0" : "\"" + rate_rupees + "\"";
-  const std::string discount_sql = !discount_centi.empty() ? "\"" + discount_centi + "\" / 100.0"
-                                   : !discount.empty()     ? "\"" + discount + "\""
-                                                           : "0";
-  std::string sql = "SELECT " + rate_sql + ", " + discount_sql + " FROM price_list_rates WHERE item_id = ?1 AND \"" +
-                    level + "\" = ?2 COLLATE NOCASE";
-  if (!applicable.empty()) {
-    sql += " AND (\"" + applicable + "\" IS NULL OR \"" + applicable + "\" = '' OR substr(\"" + applicable +
-           "\", 1, 10) <= ?3) ORDER BY \"" + applicable + "\" DESC";
-  } else {
-    sql += " AND ?3 = ?3";
-  }
-  sql += " LIMIT 1";
-  auto query = db.prepare(sql);
-  query.bindAll(item_id, price_level, date);
-  if (!query.step() || query.columnIsNull(0)) return std::nullopt;
-  return PriceListRate{query.columnDouble(0), query.columnIsNull(1) ? 0.0 : query.columnDouble(1)};
 }
 
 }  // namespace tavrello::store

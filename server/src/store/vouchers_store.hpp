@@ -105,14 +105,4 @@ struct LastItemLine {
 std::optional<LastItemLine> lastItemLine(Database& db, std::int64_t item_id,
                                          const std::vector<std::int64_t>& voucher_type_ids);
 
-// The price list's rate of the item at the price level on `date`: the row
-// with the latest applicable date on or before it. Absent when the company
-// file has no price lists yet, or no rate for the item at that level.
-struct PriceListRate {
-  double rate_rupees = 0;
-  double discount_percent = 0;
-};
-std::optional<PriceListRate> priceListRate(Database& db, const std::string& price_level, std::int64_t item_id,
-                                           const std::string& date);
-
 }  // namespace tavrello::store

@@ -128,6 +128,7 @@ describe('a new sales invoice', () => {
       item_id: 7,
       party_ledger_id: 11,
       party_price_level: 'Not Applicable',
+      invoice_date: expect.stringMatching(/^\d{4}-\d{2}-\d{2}$/),
     });
 
     const ledgerName = input('Ledger Name');

@@ -8,7 +8,7 @@ import { openExternal } from '../../frame/pageHost';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { sendInvoiceInBackground } from '../print/backgroundWhatsApp';
-import { CreationOverlay, type CreationKind } from './CreationOverlay';
+import { CreationOverlay, type CreationKind } from '../../frame/entry/CreationOverlay';
 import { DispatchDialog, EWAY_PORTAL_ADDRESS, type EwayDetails } from './DispatchDialog';
 import { indianGrouping } from './format';
 import {
@@ -457,6 +457,8 @@ export function InvoiceEntry({ screenName, type, setScreen, setPrintData, settin
         party_ledger_id: party.ledger_id,
         is_price_level_enabled: flags.enablePriceLevel,
         party_price_level: textOf(party.price_level) || 'Not Applicable',
+        // The level's list in force on the invoice's own date.
+        invoice_date: vchDate,
       })
       .then((answer) => {
         if (answer.success !== true || !mounted.current) return;

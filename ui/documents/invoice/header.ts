@@ -54,15 +54,7 @@ export function startingVoucherType(offered: readonly InvoiceVoucherType[], docu
   return offered.find((record) => record.name === documentType) ?? offered[0] ?? { name: documentType };
 }
 
-export interface Period {
-  from: string;
-  to: string;
-}
-
-/** Today, or the period's end when today lies outside the period. */
-export function defaultVoucherDate(today: string, period: Period): string {
-  return today < period.from || today > period.to ? period.to : today;
-}
+export { defaultVoucherDate, type Period } from '../../frame/entry/voucherDate';
 
 export type EwayBillMode = 'None' | 'Auto' | 'Manual';
 

@@ -5,7 +5,7 @@
 
 import { apiFetch, plainFetch } from '../../frame/request';
 import { readStored, TOKEN_KEY } from '../../frame/storageKeys';
-import { activeCompanyId } from '../../masters/shared/masterCalls';
+import { activeCompanyId } from '../../frame/serverCalls';
 
 const SERVER = 'http://127.0.0.1:5000';
 
@@ -42,6 +42,7 @@ export function fetchPartyRate(body: {
   party_ledger_id: unknown;
   is_price_level_enabled?: unknown;
   party_price_level: string;
+  invoice_date?: string;
 }) {
   return sendJson('/api/smart/get-item-rate', 'POST', body);
 }

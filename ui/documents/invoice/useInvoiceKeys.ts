@@ -1,6 +1,6 @@
 import { useEffect, useRef, type RefObject } from 'react';
 import { isScreenShown } from '../../frame/entry/useEntryScreen';
-import type { CreationKind } from './CreationOverlay';
+import type { CreationKind } from '../../frame/entry/CreationOverlay';
 
 export { isScreenShown };
 

@@ -3,7 +3,7 @@
 // fixed message.
 
 import { apiFetch } from '../../frame/request';
-import { activeCompanyId } from '../../masters/shared/masterCalls';
+import { activeCompanyId } from '../../frame/serverCalls';
 
 const SERVER = 'http://127.0.0.1:5000';
 

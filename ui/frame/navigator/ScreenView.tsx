@@ -5,7 +5,7 @@ import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
 import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
-import { HubMaster, ItemMaster, LedgerMaster, VoucherTypeMaster } from '../../masters';
+import { BomMaster, HubMaster, ItemMaster, LedgerMaster, PriceListManager, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
   DaybookReport,
@@ -17,7 +17,7 @@ import {
   OutstandingReport,
   StockSummary,
 } from '../../reports';
-import { AccountingVoucherEntry, ChallanEntry, PhysicalStock, StockJournal } from '../../vouchers';
+import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -34,6 +34,8 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   ItemMaster,
   VoucherTypeMaster,
   HubMaster,
+  BomMaster,
+  PriceListManager,
   DaybookReport,
   LedgerReport,
   FinalAccounts,
@@ -52,6 +54,7 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   StockJournal,
   PhysicalStock,
   ChallanEntry,
+  Manufacturing,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {

@@ -13,6 +13,7 @@ describe('voucherDrillDown', () => {
     [{ vch_type: 'Physical Stock', vch_no: 'PS/1' }, { screen: 'PhysicalStock', reference: 'PS/1' }],
     [{ vch_type: 'Delivery Note', vch_no: 'DN/4', unique_id: 'VCH-12' }, { screen: 'DeliveryNote', reference: 'VCH-12' }],
     [{ vch_type: 'Manufacturing', vch_no: 'M/1' }, { screen: 'Manufacturing', reference: null }],
+    [{ vch_type: 'Manufacturing Journal', vch_no: '1', unique_id: 'VCH-5' }, { screen: 'Manufacturing', reference: null }],
     [{ vch_type: 'Journal', vch_no: 3 }, { screen: 'Journal', reference: '3' }],
     [{ vch_type: 'Sales', vch_no: '-' }, null],
     [{ vch_type: 'Sales', vch_no: '' }, null],

@@ -45,9 +45,13 @@ export function hasVoucher(line: VoucherLine): boolean {
   return number !== '' && number !== '-';
 }
 
+/** Types whose entry screen is not named after them. */
+const SCREEN_OF_TYPE: Readonly<Record<string, string>> = { 'Manufacturing Journal': 'Manufacturing' };
+
 /** The screen of a voucher type: the type without its blanks ("Credit Note" gives CreditNote). */
 export function screenForVoucherType(vchType: unknown): string {
-  return text(vchType).replace(/\s+/g, '');
+  const type = text(vchType).trim();
+  return Object.hasOwn(SCREEN_OF_TYPE, type) ? SCREEN_OF_TYPE[type] : type.replace(/\s+/g, '');
 }
 
 /** The screen that made the line's voucher: the accounting entry's by its kind, else the type's own. */

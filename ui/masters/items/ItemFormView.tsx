@@ -1,5 +1,5 @@
-import type { FormEvent, ReactNode } from 'react';
 import { FormField } from '../../frame/widgets/FormField';
+import { MasterForm, MasterSection } from '../kit/MasterForm';
 import { groupLabel, type GroupRecord } from '../shared/masterCalls';
 import { withCurrent } from '../ledgers/places';
 import { CategoryPicker } from './CategoryPicker';
@@ -12,15 +12,6 @@ function ManageButton({ onClick, label = '⚙️ Manage' }: { onClick(): void; l
     <button className="btn btn-tiny" type="button" tabIndex={-1} onClick={onClick}>
       {label}
     </button>
-  );
-}
-
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className="form-section" aria-label={title}>
-      <h2 className="form-section-title">{title}</h2>
-      {children}
-    </section>
   );
 }
 
@@ -64,16 +55,17 @@ export function ItemFormView({
     const record = groups.find((group) => group.group_name === name);
     return record ? groupLabel(record) : name;
   };
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSave();
-  };
-
   return (
-    <form className="profile-form master-form" onSubmit={submit} aria-label="Item form">
-      <h2 className="master-form-heading">{altering ? '✏️ Alter Item' : '✨ Stock Item Creation'}</h2>
-
-      <Section title="General Details">
+    <MasterForm
+      label="Item form"
+      heading={altering ? '✏️ Alter Item' : '✨ Stock Item Creation'}
+      saveLabel="💾 Save Item"
+      savingLabel="Saving..."
+      saving={saving}
+      onSave={onSave}
+      onCancel={onCancel}
+    >
+      <MasterSection title="General Details">
         <div className="form-grid">
           <FormField label={<>Stock Item Name <span className="required">*</span></>} wide>
             <input
@@ -130,9 +122,9 @@ export function ItemFormView({
             </select>
           </FormField>
         </div>
-      </Section>
+      </MasterSection>
 
-      <Section title="Pricing Details">
+      <MasterSection title="Pricing Details">
         <div className="form-grid">
           <FormField label="Purchase Rate (Cost) ₹">
             <input
@@ -175,9 +167,9 @@ export function ItemFormView({
             </div>
           )}
         </div>
-      </Section>
+      </MasterSection>
 
-      <Section title="Statutory & Taxation (GST)">
+      <MasterSection title="Statutory & Taxation (GST)">
         <div className="form-grid">
           <FormField label="GST Applicability">
             <select
@@ -264,16 +256,7 @@ export function ItemFormView({
             </>
           )}
         </div>
-      </Section>
-
-      <div className="form-footer">
-        <button className="btn btn-secondary" type="button" onClick={onCancel}>
-          Cancel
-        </button>
-        <button className="btn btn-primary" type="submit" disabled={saving}>
-          {saving ? 'Saving...' : '💾 Save Item'}
-        </button>
-      </div>
-    </form>
+      </MasterSection>
+    </MasterForm>
   );
 }

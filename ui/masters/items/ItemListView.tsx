@@ -1,4 +1,5 @@
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
+import { MasterList } from '../kit/MasterList';
 import type { ItemRow } from './itemSearch';
 
 /** A rate as every amount is shown: "₹ 1,23,456.78"; an empty rate is 0. */
@@ -14,6 +15,7 @@ export function ItemListView({
   onSearch,
   onOpen,
   onDelete,
+  keyboardActive,
 }: {
   items: readonly ItemRow[];
   total: number;
@@ -23,99 +25,49 @@ export function ItemListView({
   onSearch(text: string): void;
   onOpen(item: ItemRow): void;
   onDelete(item: ItemRow): void;
+  keyboardActive: boolean;
 }) {
-  const columns = showSize ? 8 : 7;
+  const columns = [
+    { header: 'Item Name' },
+    { header: 'Group / Category' },
+    ...(showSize ? [{ header: 'Size' }] : []),
+    { header: 'Purc. Rate', className: 'num' },
+    { header: 'Sell Rate', className: 'num' },
+    { header: 'Unit' },
+    { header: 'GST %', className: 'num' },
+  ];
   return (
-    <section aria-label="Item list">
-      <div className="toolbar">
-        <h2 className="toolbar-title">
-          Items: <span className="count-main">{items.length}</span>
-          <span className="count-total">/ {total}</span>
-        </h2>
-        <div className="search">
-          <input
-            className="input search-input"
-            type="search"
-            aria-label="Search items"
-            placeholder="Search name, group, category, HSN… or > 500"
-            value={search}
-            onChange={(event) => onSearch(event.target.value)}
-          />
-        </div>
-      </div>
-      <div className="table-wrap">
-        <table className="data-table">
-          <thead>
-            <tr>
-              <th>Item Name</th>
-              <th>Group / Category</th>
-              {showSize && <th>Size</th>}
-              <th className="num">Purc. Rate</th>
-              <th className="num">Sell Rate</th>
-              <th>Unit</th>
-              <th className="num">GST %</th>
-              <th className="num">Action</th>
-            </tr>
-          </thead>
-          <tbody>
-            {loading ? (
-              <tr>
-                <td className="empty-state" colSpan={columns}>
-                  ⏳ Loading Items...
-                </td>
-              </tr>
-            ) : items.length === 0 ? (
-              <tr>
-                <td className="empty-state" colSpan={columns}>
-                  No Items Found!
-                </td>
-              </tr>
-            ) : (
-              items.map((item, index) => {
-                const rate = Number(item.gst_rate);
-                return (
-                  <tr key={String(item.item_id ?? `row-${index}`)} className="data-row" onClick={() => onOpen(item)}>
-                    <td className="cell-main">{item.item_name}</td>
-                    <td>
-                      <span>{item.item_group}</span>
-                      <span className="cell-sub">{String(item.item_category ?? '')}</span>
-                    </td>
-                    {showSize && <td>{item.item_size || '-'}</td>}
-                    <td className="num">{rupees(item.purchase_price)}</td>
-                    <td className="num">{rupees(item.opening_value)}</td>
-                    <td>{item.unit}</td>
-                    <td className="num">{rate > 0 ? `${String(item.gst_rate)}%` : <span className="gst-nil">NIL</span>}</td>
-                    <td>
-                      <div className="row-actions">
-                        <button
-                          className="btn btn-row"
-                          type="button"
-                          onClick={(event) => {
-                            event.stopPropagation();
-                            onOpen(item);
-                          }}
-                        >
-                          ✏️ Edit
-                        </button>
-                        <button
-                          className="btn btn-row btn-row-danger"
-                          type="button"
-                          onClick={(event) => {
-                            event.stopPropagation();
-                            onDelete(item);
-                          }}
-                        >
-                          ❌ Del
-                        </button>
-                      </div>
-                    </td>
-                  </tr>
-                );
-              })
-            )}
-          </tbody>
-        </table>
-      </div>
-    </section>
+    <MasterList
+      label="Item list"
+      countLabel="Items:"
+      total={total}
+      search={{ value: search, onChange: onSearch, label: 'Search items', placeholder: 'Search name, group, category, HSN… or > 500' }}
+      columns={columns}
+      rows={items}
+      rowKey={(item, index) => String(item.item_id ?? `row-${index}`)}
+      loading={loading}
+      loadingText="⏳ Loading Items..."
+      emptyText="No Items Found!"
+      onOpen={onOpen}
+      onDelete={onDelete}
+      keyboardActive={keyboardActive}
+      cells={(item) => {
+        const rate = Number(item.gst_rate);
+        return (
+          <>
+            <td className="cell-main">{item.item_name}</td>
+            <td>
+              <span>{item.item_group}</span>
+              <span className="cell-sub">{String(item.item_category ?? '')}</span>
+            </td>
+            {showSize && <td>{item.item_size || '-'}</td>}
+            <td className="num">{rupees(item.purchase_price)}</td>
+            <td className="num">{rupees(item.opening_value)}</td>
+            <td>{item.unit}</td>
+            <td className="num">{rate > 0 ? `${String(item.gst_rate)}%` : <span className="gst-nil">NIL</span>}</td>
+          </>
+        );
+      }}
+    />
   );
 }

@@ -1,9 +1,12 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useState } from 'react';
 import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { ListManager } from '../../frame/widgets/ListManager';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { useStoredList } from '../../frame/widgets/useStoredList';
+import { runMasterDelete, runMasterSave } from '../kit/masterFlow';
+import { MasterHeaderButtons } from '../kit/MasterHeaderButtons';
+import { useMasterRecords, useMasterView, useMounted } from '../kit/useMasterRecords';
 import { activeCompanyId, listOf, SERVER_ERROR, type GroupRecord } from '../shared/masterCalls';
 import '../masters.css';
 import { createItemGroup, deleteItem, findHsnAndRate, loadItemGroups, loadItems, saveItem } from './itemCalls';
@@ -37,15 +40,11 @@ const MANAGER_TITLES: Record<ItemList, { title: string; kind: string }> = {
  * for one item with its group, categories, unit, rates and GST details.
  */
 export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
-  const [view, setView] = useState<'list' | 'form'>('list');
-  const [items, setItems] = useState<ItemRow[]>([]);
+  const { records: items, loading, refresh: refreshItems } = useMasterRecords<ItemRow>(loadItems, 'items');
+  const { view, form, setForm, altering, formKey, openForm, showList } = useMasterView<ItemRow, ItemForm>(newItemForm, openItemRecord);
   const [groups, setGroups] = useState<GroupRecord[]>([]);
   const [groupNames, setGroupNames] = useState<string[]>([]);
-  const [form, setForm] = useState<ItemForm>(newItemForm);
-  const [altering, setAltering] = useState(false);
-  const [formKey, setFormKey] = useState(0);
   const [search, setSearch] = useState('');
-  const [loading, setLoading] = useState(true);
   const [saving, setSaving] = useState(false);
   const [findingHsn, setFindingHsn] = useState(false);
   const [manager, setManager] = useState<ItemList | null>(null);
@@ -55,24 +54,7 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   const [units, setUnits] = useStoredList('erp_units', DEFAULT_UNITS);
   const [uqcCodes, setUqcCodes] = useStoredList('erp_uqc', DEFAULT_UQC);
 
-  const mounted = useRef(true);
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
-
-  const refreshItems = useCallback(async () => {
-    try {
-      const loaded = listOf<ItemRow>(await loadItems());
-      if (loaded && mounted.current) setItems(loaded);
-    } catch (error) {
-      console.warn('items could not be loaded', error);
-    } finally {
-      if (mounted.current) setLoading(false);
-    }
-  }, []);
+  const mounted = useMounted();
 
   const refreshGroups = useCallback(async () => {
     try {
@@ -87,47 +69,26 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   }, []);
 
   useEffect(() => {
-    void refreshItems();
     void refreshGroups();
-  }, [refreshItems, refreshGroups]);
+  }, [refreshGroups]);
 
   const shown = useMemo(() => visibleItems(items, search), [items, search]);
-
-  const openForm = (item: ItemRow | null) => {
-    setForm(item ? openItemRecord(item) : newItemForm());
-    setAltering(item !== null);
-    setFormKey((key) => key + 1);
-    setView('form');
-  };
 
   const setField = (field: string, value: unknown) => setForm((previous) => applyItemChange(previous, field, value));
 
   const save = async () => {
     setSaving(true);
-    try {
-      const answer = await saveItem(itemSaveBody(form, activeCompanyId()), altering ? form.item_id : null);
-      if (answer.success) {
-        await refreshItems();
-        if (mounted.current) setView('list');
-      } else {
-        browser.alert(`❌ Error: ${answer.message}`);
-      }
-    } catch {
-      browser.alert(SERVER_ERROR);
-    } finally {
-      if (mounted.current) setSaving(false);
+    const send = () => saveItem(itemSaveBody(form, activeCompanyId()), altering ? form.item_id : null);
+    if ((await runMasterSave(send, { announce: false })) === 'saved') {
+      await refreshItems();
+      if (mounted.current) showList();
     }
+    if (mounted.current) setSaving(false);
   };
 
   const remove = async (item: ItemRow) => {
-    if (!browser.confirm(`Delete Item '${item.item_name ?? ''}'?`)) return;
-    try {
-      const answer = await deleteItem(item.item_id as number | string);
-      if (answer.success) await refreshItems();
-      else browser.alert(answer.message);
-    } catch {
-      browser.alert(SERVER_ERROR);
-    }
+    const question = `Delete Item '${item.item_name ?? ''}'?`;
+    if (await runMasterDelete(question, () => deleteItem(item.item_id as number | string), { announce: false })) await refreshItems();
   };
 
   const findHsn = async () => {
@@ -209,21 +170,14 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   return (
     <main className="screen" aria-label="ItemMaster">
       <ScreenHeader title="📦 Stock Item Master" onBack={() => setScreen('Back')}>
-        {view === 'list' ? (
-          <button className="btn btn-primary btn-small" type="button" onClick={() => openForm(null)}>
-            + Create Item
-          </button>
-        ) : (
-          <button className="btn btn-secondary btn-small" type="button" onClick={() => setView('list')}>
-            🗂️ View List
-          </button>
-        )}
-        <button className="btn btn-secondary btn-small" type="button" onClick={exportAll}>
-          📊 Export Excel
-        </button>
-        <button className="btn btn-secondary btn-small" type="button" onClick={printAll}>
-          🖨️ Print
-        </button>
+        <MasterHeaderButtons
+          view={view}
+          createLabel="+ Create Item"
+          onCreate={() => openForm(null)}
+          onList={showList}
+          onExport={exportAll}
+          onPrint={printAll}
+        />
       </ScreenHeader>
       <div className="screen-body master-body">
         {view === 'list' ? (
@@ -236,6 +190,7 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
             onSearch={setSearch}
             onOpen={openForm}
             onDelete={(item) => void remove(item)}
+            keyboardActive={manager === null}
           />
         ) : (
           <ItemFormView
@@ -253,7 +208,7 @@ export function ItemMaster({ setScreen, settings = {} }: ScreenModuleProps) {
             onFindHsn={() => void findHsn()}
             onManage={setManager}
             onSave={() => void save()}
-            onCancel={() => setView('list')}
+            onCancel={showList}
           />
         )}
       </div>

@@ -1,6 +1,8 @@
 // The item list's search: a rate comparison ("> 500", "<=1200.50") or a piece
 // of text found within one of the fields people look for.
 
+import { fieldsContain } from '../kit/masterSearch';
+
 export interface ItemRow {
   item_id?: number | string;
   item_name?: string;
@@ -24,8 +26,6 @@ export function itemRate(item: ItemRow): number {
   return Number(item.opening_value) || Number(item.purchase_price) || 0;
 }
 
-const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
-
 export function itemPassesSearch(item: ItemRow, search: string): boolean {
   const wanted = search.trim().toLowerCase();
   if (wanted === '') return true;
@@ -39,22 +39,20 @@ export function itemPassesSearch(item: ItemRow, search: string): boolean {
     if (operator === '>') return rate > limit;
     return rate < limit;
   }
-  // One field per line, so a search never matches across the seam of two fields.
-  const haystack = [
-    item.item_name,
-    item.item_group,
-    item.item_category,
-    item.item_size,
-    item.unit,
-    item.gst_rate,
-    item.opening_value,
-    item.purchase_price,
-    item.hsn_code,
-  ]
-    .map(text)
-    .join('\n')
-    .toLowerCase();
-  return haystack.includes(wanted);
+  return fieldsContain(
+    [
+      item.item_name,
+      item.item_group,
+      item.item_category,
+      item.item_size,
+      item.unit,
+      item.gst_rate,
+      item.opening_value,
+      item.purchase_price,
+      item.hsn_code,
+    ],
+    wanted,
+  );
 }
 
 /** The items that pass, in the order the server sent them. */

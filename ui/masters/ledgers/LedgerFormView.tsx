@@ -1,5 +1,6 @@
-import { useState, type FormEvent, type ReactNode } from 'react';
+import { useState } from 'react';
 import { FormField } from '../../frame/widgets/FormField';
+import { MasterForm, MasterSection } from '../kit/MasterForm';
 import { Switch } from '../../frame/widgets/Switch';
 import { groupLabel, type GroupRecord } from '../shared/masterCalls';
 import {
@@ -41,15 +42,6 @@ function ManageButton({ onClick, label = '⚙️ Manage' }: { onClick(): void; l
     <button className="btn btn-tiny" type="button" tabIndex={-1} onClick={onClick}>
       {label}
     </button>
-  );
-}
-
-function Section({ title, children, className = '' }: { title: string; children: ReactNode; className?: string }) {
-  return (
-    <section className={`form-section ${className}`.trim()} aria-label={title}>
-      <h2 className="form-section-title">{title}</h2>
-      {children}
-    </section>
   );
 }
 
@@ -105,11 +97,6 @@ export function LedgerFormView({
   };
   const text = (field: string) => String(form[field] ?? '');
 
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSave();
-  };
-
   const setAddress = (index: number, field: keyof ShippingAddress, value: string) =>
     setForm((previous) => ({
       ...previous,
@@ -119,10 +106,16 @@ export function LedgerFormView({
     }));
 
   return (
-    <form className="profile-form master-form" onSubmit={submit} aria-label="Ledger form">
-      <h2 className="master-form-heading">{altering ? '✏️ Alter Ledger Account' : '✨ Create New Ledger Account'}</h2>
-
-      <Section title="General Details">
+    <MasterForm
+      label="Ledger form"
+      heading={altering ? '✏️ Alter Ledger Account' : '✨ Create New Ledger Account'}
+      saveLabel="💾 Save Ledger"
+      savingLabel="Saving..."
+      saving={busy.saving}
+      onSave={onSave}
+      onCancel={onCancel}
+    >
+      <MasterSection title="General Details">
         <div className="form-grid">
           <FormField
             label={<>Ledger Name <span className="required">*</span></>}
@@ -203,10 +196,10 @@ export function LedgerFormView({
             </FormField>
           </div>
         </div>
-      </Section>
+      </MasterSection>
 
       {party && (
-        <Section title="Advanced Features">
+        <MasterSection title="Advanced Features">
           <div className="form-grid form-grid-3">
             <FormField label="Credit Limit (₹)">
               <input
@@ -249,11 +242,11 @@ export function LedgerFormView({
               </FormField>
             )}
           </div>
-        </Section>
+        </MasterSection>
       )}
 
       {showPriceLevel && party && (
-        <Section title="🏷️ Pricing Level">
+        <MasterSection title="🏷️ Pricing Level">
           <div className="form-grid">
             <FormField label="Pricing Level" action={<ManageButton onClick={() => onManage('priceLevels')} />}>
               <select className="input" value={form.price_level} onChange={(event) => setField('price_level', event.target.value)}>
@@ -266,10 +259,10 @@ export function LedgerFormView({
               </select>
             </FormField>
           </div>
-        </Section>
+        </MasterSection>
       )}
 
-      <Section title="Mailing Details" className={busy.gstin ? 'is-busy' : ''}>
+      <MasterSection title="Mailing Details" className={busy.gstin ? 'is-busy' : ''}>
         {busy.gstin && <p className="busy-note">⏳ Fetching details from the GST records...</p>}
         <div className="form-grid">
           <FormField label="Mobile No.">
@@ -341,10 +334,10 @@ export function LedgerFormView({
             />
           </FormField>
         </div>
-      </Section>
+      </MasterSection>
 
       {party && (
-        <Section title="Consignee (Ship To)">
+        <MasterSection title="Consignee (Ship To)">
           <label className="check-row section-check">
             <input
               type="checkbox"
@@ -397,11 +390,11 @@ export function LedgerFormView({
               />
             </FormField>
           </div>
-        </Section>
+        </MasterSection>
       )}
 
       {party && (
-        <Section title="🏢 Multiple Mailing Details">
+        <MasterSection title="🏢 Multiple Mailing Details">
           <div className="section-actions">
             <button className="btn btn-secondary btn-small" type="button" onClick={() => setForm(withNewShippingAddress)}>
               ➕ Add Address
@@ -480,10 +473,10 @@ export function LedgerFormView({
               ))}
             </div>
           )}
-        </Section>
+        </MasterSection>
       )}
 
-      <Section title="Tax & Statutory Details">
+      <MasterSection title="Tax & Statutory Details">
         <div className="sub-block">
           <h3 className="sub-block-title">Statutory Details (Services/Freight)</h3>
           <div className="form-grid">
@@ -648,10 +641,10 @@ export function LedgerFormView({
             </>
           )}
         </div>
-      </Section>
+      </MasterSection>
 
       {group === BANK_GROUP && (
-        <Section title="🏦 Bank Account Details">
+        <MasterSection title="🏦 Bank Account Details">
           <div className="form-grid">
             <FormField label="A/c Number">
               <input
@@ -683,17 +676,8 @@ export function LedgerFormView({
               />
             </FormField>
           </div>
-        </Section>
+        </MasterSection>
       )}
-
-      <div className="form-footer">
-        <button className="btn btn-secondary" type="button" onClick={onCancel}>
-          Cancel
-        </button>
-        <button className="btn btn-primary" type="submit" disabled={busy.saving}>
-          {busy.saving ? 'Saving...' : '💾 Save Ledger'}
-        </button>
-      </div>
-    </form>
+    </MasterForm>
   );
 }

@@ -6,6 +6,9 @@ import { PRICE_LEVELS_KEY } from '../../frame/storageKeys';
 import { ListManager } from '../../frame/widgets/ListManager';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { useStoredList } from '../../frame/widgets/useStoredList';
+import { runMasterDelete, runMasterSave } from '../kit/masterFlow';
+import { MasterHeaderButtons } from '../kit/MasterHeaderButtons';
+import { useMasterRecords, useMasterView, useMounted } from '../kit/useMasterRecords';
 import { activeCompanyId, listOf, SERVER_ERROR, type GroupRecord } from '../shared/masterCalls';
 import '../masters.css';
 import { lookupIfsc } from './ifsc';
@@ -58,13 +61,18 @@ const IDLE: LedgerFormBusy = { saving: false, guessing: false, gstin: false, ifs
  * ledger; the choice lists of the form grow on this PC.
  */
 export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
-  const [view, setView] = useState<'list' | 'form'>('list');
-  const [ledgers, setLedgers] = useState<LedgerRow[]>([]);
+  const { records: ledgers, refresh: refreshLedgers } = useMasterRecords<LedgerRow>(loadLedgers, 'ledgers');
   const [groups, setGroups] = useState<GroupRecord[]>([]);
   const [groupNames, setGroupNames] = useState<string[]>([]);
-  const [form, setFormState] = useState<LedgerForm>(newLedgerForm);
-  const [altering, setAltering] = useState(false);
-  const [formKey, setFormKey] = useState(0);
+  const {
+    view,
+    form,
+    setForm: setFormState,
+    altering,
+    formKey,
+    openForm,
+    showList,
+  } = useMasterView<LedgerRow, LedgerForm>(newLedgerForm, (ledger) => openLedgerRecord(ledger, groupNames));
   const [search, setSearch] = useState('');
   const [busy, setBusy] = useState<LedgerFormBusy>(IDLE);
   const [manager, setManager] = useState<ManagedList | null>(null);
@@ -77,26 +85,11 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   const [gstRates, setGstRates] = useStoredList('erp_gst_rates', DEFAULT_GST_RATES);
   const [priceLevels, setPriceLevels] = useStoredList(PRICE_LEVELS_KEY, DEFAULT_PRICE_LEVELS);
 
-  const mounted = useRef(true);
-  useEffect(() => {
-    mounted.current = true;
-    return () => {
-      mounted.current = false;
-    };
-  }, []);
+  const mounted = useMounted();
 
   const setBusyFlag = (flag: keyof LedgerFormBusy, value: boolean) => {
     if (mounted.current) setBusy((previous) => ({ ...previous, [flag]: value }));
   };
-
-  const refreshLedgers = useCallback(async () => {
-    try {
-      const loaded = listOf<LedgerRow>(await loadLedgers());
-      if (loaded && mounted.current) setLedgers(loaded);
-    } catch (error) {
-      console.warn('ledgers could not be loaded', error);
-    }
-  }, []);
 
   const refreshGroups = useCallback(async () => {
     try {
@@ -111,9 +104,8 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   }, []);
 
   useEffect(() => {
-    void refreshLedgers();
     void refreshGroups();
-  }, [refreshLedgers, refreshGroups]);
+  }, [refreshGroups]);
 
   const shown = useMemo(() => visibleLedgers(ledgers, search), [ledgers, search]);
 
@@ -142,15 +134,6 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
     if (code) void runIfscLookup(code);
   };
 
-  const openForm = (ledger: LedgerRow | null) => {
-    setFormState(ledger ? openLedgerRecord(ledger, groupNames) : newLedgerForm());
-    setAltering(ledger !== null);
-    setFormKey((key) => key + 1);
-    setView('form');
-  };
-
-  const showList = () => setView('list');
-
   /** A typed place or group joins its list when it is new there. */
   const remember = (name: string, list: readonly string[], builtIn: readonly string[], add: (next: string[]) => void) => {
     if (name && !list.includes(name) && !builtIn.includes(name)) add([...list, name]);
@@ -177,30 +160,18 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
     }
     const body = ledgerSaveBody(form, { group, country, state, city, newGroup }, activeCompanyId());
     setBusyFlag('saving', true);
-    try {
-      const answer = await saveLedger(body, altering ? form.ledger_id : null);
-      if (answer.success) {
-        if (newGroup) await refreshGroups();
-        await refreshLedgers();
-        if (mounted.current) setView('list');
-      } else {
-        browser.alert(`❌ Error: ${answer.message}`);
-      }
-    } catch {
-      browser.alert(SERVER_ERROR);
-    } finally {
-      setBusyFlag('saving', false);
+    if ((await runMasterSave(() => saveLedger(body, altering ? form.ledger_id : null), { announce: false })) === 'saved') {
+      if (newGroup) await refreshGroups();
+      await refreshLedgers();
+      if (mounted.current) showList();
     }
+    setBusyFlag('saving', false);
   };
 
   const remove = async (ledger: LedgerRow) => {
-    if (!browser.confirm(`Delete Ledger '${ledger.ledger_name ?? ''}'?`)) return;
-    try {
-      const answer = await deleteLedger(ledger.ledger_id as number | string);
-      if (answer.success) await refreshLedgers();
-      else browser.alert(answer.message);
-    } catch {
-      browser.alert(SERVER_ERROR);
+    const question = `Delete Ledger '${ledger.ledger_name ?? ''}'?`;
+    if (await runMasterDelete(question, () => deleteLedger(ledger.ledger_id as number | string), { announce: false })) {
+      await refreshLedgers();
     }
   };
 
@@ -335,21 +306,14 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
   return (
     <main className="screen" aria-label="LedgerMaster">
       <ScreenHeader title="📘 Ledger Master" onBack={() => setScreen('Back')}>
-        {view === 'list' ? (
-          <button className="btn btn-primary btn-small" type="button" onClick={() => openForm(null)}>
-            + Create Ledger
-          </button>
-        ) : (
-          <button className="btn btn-secondary btn-small" type="button" onClick={showList}>
-            🗂️ View List
-          </button>
-        )}
-        <button className="btn btn-secondary btn-small" type="button" onClick={() => exportPartyDirectory(shown)}>
-          📊 Export Excel
-        </button>
-        <button className="btn btn-secondary btn-small" type="button" onClick={() => printPartyDirectory(shown)}>
-          🖨️ Print
-        </button>
+        <MasterHeaderButtons
+          view={view}
+          createLabel="+ Create Ledger"
+          onCreate={() => openForm(null)}
+          onList={showList}
+          onExport={() => exportPartyDirectory(shown)}
+          onPrint={() => printPartyDirectory(shown)}
+        />
       </ScreenHeader>
       <div className="screen-body master-body">
         {view === 'list' ? (
@@ -358,7 +322,7 @@ export function LedgerMaster({ setScreen, settings = {} }: ScreenModuleProps) {
             total={ledgers.length}
             search={search}
             onSearch={setSearch}
-            onOpen={openForm}
+            onOpen={(ledger) => openForm(ledger)}
             onDelete={(ledger) => void remove(ledger)}
             keyboardActive={manager === null}
           />

@@ -1,50 +1,7 @@
-// The masters' side of the request layer: which company a call is about, and
-// the envelope read into a plain shape. Every call carries the session token
-// (apiFetch); a call that fails outright (no server, no JSON) rejects, and the
-// screen then shows its own fixed message.
+// The masters' side of the request layer: the frame's server calls, and the
+// group records both group lists answer.
 
-import { apiFetch } from '../../frame/request';
-import { ACTIVE_COMPANY_KEY, readStored } from '../../frame/storageKeys';
-
-export const SERVER = 'http://127.0.0.1:5000';
-export const SERVER_ERROR = 'Server Error!';
-
-/** The active company's id from browser storage; 1 when absent or unreadable. */
-export function activeCompanyId(): number {
-  const stored = Number.parseInt(readStored(ACTIVE_COMPANY_KEY) ?? '', 10);
-  return Number.isFinite(stored) && stored > 0 ? stored : 1;
-}
-
-export interface Answer {
-  success: boolean;
-  message: string;
-  data: unknown;
-  /** The whole body, for the calls that answer beside `data` (the group guess). */
-  body: Record<string, unknown>;
-}
-
-export async function callServer(
-  path: string,
-  { method = 'GET', body }: { method?: string; body?: unknown } = {},
-): Promise<Answer> {
-  const response = await apiFetch(`${SERVER}${path}`, {
-    method,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const parsed: unknown = await response.json();
-  const envelope = parsed && typeof parsed === 'object' ? (parsed as Record<string, unknown>) : {};
-  return {
-    success: envelope.success === true,
-    message: typeof envelope.message === 'string' ? envelope.message : '',
-    data: envelope.data,
-    body: envelope,
-  };
-}
-
-/** The records of a list answer; null when the answer is not a successful list (nothing then changes). */
-export function listOf<T>(answer: Answer): T[] | null {
-  return answer.success && Array.isArray(answer.data) ? (answer.data as T[]) : null;
-}
+export { activeCompanyId, callServer, listOf, SERVER, SERVER_ERROR, type Answer } from '../../frame/serverCalls';
 
 /** A group record as both group lists answer it. */
 export interface GroupRecord {

@@ -1,6 +1,6 @@
-import type { FormEvent, ReactNode } from 'react';
 import { NUMBERING_METHODS } from '../../frame/numbering';
 import { FormField } from '../../frame/widgets/FormField';
+import { MasterForm, MasterSection } from '../kit/MasterForm';
 import { Switch } from '../../frame/widgets/Switch';
 import { withCurrent } from '../ledgers/places';
 import {
@@ -11,15 +11,6 @@ import {
   type RuleRow,
   type VoucherTypeForm,
 } from './voucherTypeRecord';
-
-function Section({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className="form-section" aria-label={title}>
-      <h2 className="form-section-title">{title}</h2>
-      {children}
-    </section>
-  );
-}
 
 const GENERAL_SWITCHES: readonly [string, string][] = [
   ['Activate this Voucher Type', 'is_active'],
@@ -69,17 +60,18 @@ export function VoucherTypeFormView({
       ))}
     </div>
   );
-  const submit = (event: FormEvent) => {
-    event.preventDefault();
-    onSave();
-  };
-
   return (
-    <form className="profile-form master-form" onSubmit={submit} aria-label="Voucher type form">
-      <h2 className="master-form-heading">{altering ? '✏️ Alter Voucher Type' : '✨ Voucher Type Creation'}</h2>
-      <p className="muted small master-form-lead">Configure numbering, printing, and automation rules.</p>
-
-      <Section title="Identity Details">
+    <MasterForm
+      label="Voucher type form"
+      heading={altering ? '✏️ Alter Voucher Type' : '✨ Voucher Type Creation'}
+      lead="Configure numbering, printing, and automation rules."
+      saveLabel="💾 Save Voucher Type"
+      savingLabel="Saving..."
+      saving={busy}
+      onSave={onSave}
+      onCancel={onCancel}
+    >
+      <MasterSection title="Identity Details">
         <div className="form-grid">
           <FormField label={<>Voucher Name <span className="required">*</span></>}>
             <input
@@ -113,9 +105,9 @@ export function VoucherTypeFormView({
             </select>
           </FormField>
         </div>
-      </Section>
+      </MasterSection>
 
-      <Section title="Numbering System">
+      <MasterSection title="Numbering System">
         <div className="form-grid">
           <FormField label="Method of Voucher Numbering">
             <select
@@ -231,12 +223,12 @@ export function VoucherTypeFormView({
             </div>
           </>
         )}
-      </Section>
+      </MasterSection>
 
-      <Section title="General Configuration">{switches(GENERAL_SWITCHES)}</Section>
-      <Section title="Printing & Notifications">{switches(PRINT_SWITCHES)}</Section>
+      <MasterSection title="General Configuration">{switches(GENERAL_SWITCHES)}</MasterSection>
+      <MasterSection title="Printing & Notifications">{switches(PRINT_SWITCHES)}</MasterSection>
 
-      <Section title="Automation Class">
+      <MasterSection title="Automation Class">
         <p className="muted small form-section-note">Used to automate accounting allocations.</p>
         <input
           className="input field-full"
@@ -245,9 +237,9 @@ export function VoucherTypeFormView({
           value={String(form.voucher_class ?? '')}
           onChange={(event) => setField('voucher_class', event.target.value)}
         />
-      </Section>
+      </MasterSection>
 
-      <Section title="📜 Default Terms & Conditions">
+      <MasterSection title="📜 Default Terms & Conditions">
         <textarea
           className="input textarea field-full"
           rows={3}
@@ -256,16 +248,7 @@ export function VoucherTypeFormView({
           value={String(form.default_terms ?? '')}
           onChange={(event) => setField('default_terms', event.target.value)}
         />
-      </Section>
-
-      <div className="form-footer">
-        <button className="btn btn-secondary" type="button" onClick={onCancel}>
-          Cancel
-        </button>
-        <button className="btn btn-primary" type="submit" disabled={busy}>
-          {busy ? 'Saving...' : '💾 Save Voucher Type'}
-        </button>
-      </div>
-    </form>
+      </MasterSection>
+    </MasterForm>
   );
 }

@@ -2,7 +2,7 @@
 // fields under their several names, the lines in their several shapes, and
 // the company's state against the party's. Pure: no requests, no rendering.
 
-import { GSTIN_STATE_NAMES, stateCodeOfName } from '../../documents/invoice/homeState';
+import { GSTIN_STATE_NAMES, stateCodeOfName } from '../../frame/gstState';
 import { amountValue } from '../../frame/widgets/indianNumber';
 
 export type GstDocument = Record<string, unknown>;

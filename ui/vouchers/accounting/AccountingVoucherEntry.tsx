@@ -11,8 +11,8 @@ import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { Modal } from '../../frame/widgets/Modal';
 import { NumberInput } from '../../frame/widgets/NumberInput';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
-import { CreationOverlay } from '../../documents/invoice/CreationOverlay';
-import { defaultVoucherDate } from '../../documents/invoice/header';
+import { CreationOverlay } from '../../frame/entry/CreationOverlay';
+import { defaultVoucherDate } from '../../frame/entry/voucherDate';
 import {
   allocatedTotal,
   autoPromptBillAllocation,
@@ -23,7 +23,7 @@ import {
   type BillReference,
 } from './billAllocation';
 import { HOME_STATE, savedAmount, showsTaxBox, voucherTax } from './gst';
-import { homeStateOf, type HomeState } from '../../documents/invoice/homeState';
+import { homeStateOf, type HomeState } from '../../frame/gstState';
 import { isTradingKind, kindLayout, offersBillWise, sidesOf, voucherKind } from './kinds';
 import { fieldLedgerId } from './ledgerPicker';
 import { LedgerField } from './LedgerField';

@@ -5,7 +5,7 @@
 // is abroad or an SEZ unit. Amounts stay unrounded: the server recomputes them in paise and the screen only
 // shows two decimals.
 
-import { homeStateOf, isLocalSupply, type HomeState } from '../../documents/invoice/homeState';
+import { homeStateOf, isLocalSupply, type HomeState } from '../../frame/gstState';
 import { isTradingKind } from './kinds';
 
 /** The first account's fields that decide where the supply takes place. */

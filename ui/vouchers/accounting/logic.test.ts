@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { autoPromptBillAllocation, openBillAllocation, removeReference, savedReferences } from './billAllocation';
-import { homeStateOf } from '../../documents/invoice/homeState';
+import { homeStateOf } from '../../frame/gstState';
 import { savedAmount, showsTaxBox, voucherTax } from './gst';
 import { kindLayout, ledgersForField, offersBillWise, sidesOf, voucherKind } from './kinds';
 import { fieldLedgerId, ledgerOnEnter, movedHighlight, NO_HIGHLIGHT } from './ledgerPicker';

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { CreationOverlay, type CreationKind } from '../../documents/invoice/CreationOverlay';
+import { CreationOverlay, type CreationKind } from '../../frame/entry/CreationOverlay';
 import { SAVE_KEY_SHORTCUT, SaveKeyHint } from '../../frame/entry/SaveKeyHint';
 import { useEntryScreen } from '../../frame/entry/useEntryScreen';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
@@ -7,7 +7,7 @@ import { NumberInput } from '../../frame/widgets/NumberInput';
 import { ScreenHeader } from '../../frame/widgets/ScreenHeader';
 import { formatIndianAmount } from '../../frame/widgets/indianNumber';
 import { toIsoDate } from '../../frame/dates';
-import { defaultVoucherDate } from '../../documents/invoice/header';
+import { defaultVoucherDate } from '../../frame/entry/voucherDate';
 import { activeCompanyId, loadItems, loadLedgers, loadSavedVoucher, recordsOf, saveChallan } from './stockCalls';
 import { goodsTotals, rupeesOf } from './stockFigures';
 import {

@@ -1,5 +1,5 @@
 import { cancelVoucher, deleteVoucher } from '../../documents/invoice/invoiceCalls';
-import { activeCompanyId } from '../../masters/shared/masterCalls';
+import { activeCompanyId } from '../../frame/serverCalls';
 
 /**
  * Cancel and delete for an inventory voucher opened from the day book, through

@@ -3,9 +3,9 @@ import { readWorkingPeriod } from '../../frame/dashboard/workingPeriod';
 import { toIsoDate } from '../../frame/dates';
 import { serverNumberFromDate } from '../../frame/numbering';
 import { useF2DateShortcut } from '../../frame/useF2DateShortcut';
-import { defaultVoucherDate } from '../../documents/invoice/header';
+import { defaultVoucherDate } from '../../frame/entry/voucherDate';
 import type { VchRef } from '../../frame/navigator/stack';
-import { activeCompanyId } from '../../masters/shared/masterCalls';
+import { activeCompanyId } from '../../frame/serverCalls';
 
 /** The voucher reference a screen was opened with ('' for a new voucher). */
 export function referenceOf(editVchNo: VchRef | undefined): string {

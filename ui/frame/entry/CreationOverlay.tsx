@@ -1,15 +1,17 @@
 import { useEffect } from 'react';
-import type { SetScreen } from '../../frame/navigator/screenTypes';
-import type { SettingsRecord } from '../../frame/settings';
 import { ItemMaster, LedgerMaster } from '../../masters';
+import type { SetScreen } from '../navigator/screenTypes';
+import type { SettingsRecord } from '../settings';
+import './entry.css';
 
 export type CreationKind = 'item' | 'ledger';
 
 /**
- * The item or ledger master over the invoice, to create what the user is
- * missing without losing the half-typed invoice. Whatever screen the master
- * asks for (its "← Back", or a screen after saving), the overlay closes and the
- * invoice reloads its lists so the new record can be chosen.
+ * The item or ledger master over an entry screen (invoice, voucher, challan),
+ * to create what the user is missing without losing the half-typed entry.
+ * Whatever screen the master asks for (its "← Back", or a screen after
+ * saving), the overlay closes and the entry reloads its lists so the new
+ * record can be chosen.
  */
 export function CreationOverlay({ kind, settings, onDone }: { kind: CreationKind; settings: SettingsRecord; onDone(): void }) {
   const closeInstead: SetScreen = () => onDone();
@@ -27,7 +29,7 @@ export function CreationOverlay({ kind, settings, onDone }: { kind: CreationKind
   }, [onDone]);
 
   return (
-    <div className="inv-overlay" role="dialog" aria-modal="true" data-apart-from-entry="" aria-label={kind === 'item' ? 'Create Item' : 'Create Ledger'}>
+    <div className="entry-overlay" role="dialog" aria-modal="true" data-apart-from-entry="" aria-label={kind === 'item' ? 'Create Item' : 'Create Ledger'}>
       {kind === 'item' ? (
         <ItemMaster screenName="ItemMaster" setScreen={closeInstead} settings={settings} />
       ) : (
