@@ -1,11 +1,13 @@
 // The floating tools over every screen, in Chromium against the real server:
 // Alt+K opens the calculator, which works out a percentage; the assistant
 // answers today's sales with the day book's figure; Escape closes the tools
-// before it leaves the screen; a bug report reaches the server.
+// before it leaves the screen; a bug report reaches the server and the
+// support console lists it.
 import assert from 'node:assert/strict';
 import { describe, it } from 'node:test';
 import { startAccountingServer } from './support/accountingServer.mjs';
 import { api } from './support/api.mjs';
+import { DashboardPage } from './support/pages/dashboardPage.mjs';
 import { HomePage } from './support/pages/homePage.mjs';
 import { LedgerReportPage } from './support/pages/reportsPages.mjs';
 import { SERVER_PORT } from './support/paths.mjs';
@@ -115,5 +117,14 @@ describe('floating tools', { timeout: 600_000 }, () => {
     assert.equal(listed.data[0].message, 'The total shows zero after saving');
     assert.equal(listed.data[0].screen_name, 'Dashboard');
     assert.equal(listed.data[0].company_name, companyName);
+
+    // The support console lists it for the Admin.
+    const dashboard = new DashboardPage(page);
+    await dashboard.openMenu();
+    await dashboard.chooseEntry('🛠️ Support Console');
+    await dashboard.waitForScreen('AdminSupport');
+    const reports = page.getByRole('region', { name: 'Bug Reports' });
+    await reports.getByText('The total shows zero after saving').waitFor();
+    assert.match(await reports.innerText(), /Dashboard · owner \(Admin\)/);
   });
 });
