@@ -55,7 +55,8 @@ class ManufacturingApiTest : public MastersApiTest {
   json production(std::int64_t finished, double qty, const std::string& date = "2025-06-01",
                   const json& overrides = json::object()) {
     json consumed = json::array();
-    for (const auto& line : recipeOf(finished)["data"]) {
+    const auto recipe = recipeOf(finished);  // kept: the loop must not run over a part of a temporary
+    for (const auto& line : recipe["data"]) {
       json row = line;
       row["rate"] = 1;  // the screen's standard rate: the server costs the run itself
       row["consumedQty"] = line["quantity"].get<double>() * qty;
