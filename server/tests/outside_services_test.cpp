@@ -289,7 +289,8 @@ class OutsideServicesTest : public MastersApiTest {
 TEST_F(OutsideServicesTest, EveryCallNeedsASession) {
   for (const std::string path : {"/api/smart/send-email-statement", "/api/smart/send-whatsapp-statement",
                                  "/api/smart/send-invoice-wa", "/api/ewaybill/distance", "/api/ewaybill/generate",
-                                 "/api/smart/voice-entry"}) {
+                                 "/api/smart/voice-entry", "/api/smart/ask-vizor", "/api/smart/inventory-predictor",
+                                 "/api/system/report-bug"}) {
     const auto result = postJson(path, R"({"company_id":1})");
     ASSERT_TRUE(result) << path;
     EXPECT_EQ(result->status, 401) << path;
@@ -351,6 +352,69 @@ TEST_F(OutsideServicesTest, StatementMailArrivesWithTheStatementAttached) {
   const auto csv = decodeBase64Lines(mail.data.substr(body_start, mail.data.find("--=_tavrello", body_start) - body_start));
   EXPECT_NE(csv.find("\"05-04-2025\",\"Sales\",\"Sales\",\"INV/1\",\"1180.50\",\"0.00\""), std::string::npos) << csv;
   EXPECT_NE(csv.find("\"1,180.50 Dr\""), std::string::npos) << csv;
+}
+
+// The reports the data folder holds, as stored.
+std::vector<json> storedBugReports(const std::filesystem::path& data_dir) {
+  std::vector<json> reports;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(data_dir / "bug-reports", error)) {
+    reports.push_back(json::parse(readBytes(entry.path())));
+  }
+  return reports;
+}
+
+TEST_F(OutsideServicesTest, BugReportLandsInTheDataFolderAndAtTheMailServer) {
+  FakeSmtpServer smtp;
+  setSettings({{"smtp_user", "shop@example.com"}, {"smtp_pass", "app-pass"}, {"smtp_host", "127.0.0.1"},
+               {"smtp_port", std::to_string(smtp.port())}});
+  const auto answer = call("POST", "/api/system/report-bug",
+                           {{"company_name", "Sharma Traders"}, {"screen_name", "Sales"}, {"user_role", "Admin"},
+                            {"message", "When I click save, the amount shows zero"}});
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  EXPECT_EQ(answer["data"]["mailed"], true);
+
+  const auto stored = storedBugReports(data_dir_);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["company_id"], 1);
+  EXPECT_EQ(stored[0]["company_name"], "Sharma Traders");
+  EXPECT_EQ(stored[0]["screen_name"], "Sales");
+  EXPECT_EQ(stored[0]["user_role"], "Admin");
+  EXPECT_EQ(stored[0]["user"], "asha");
+  EXPECT_EQ(stored[0]["message"], "When I click save, the amount shows zero");
+  EXPECT_FALSE(stored[0]["version"].get<std::string>().empty());
+  EXPECT_FALSE(stored[0]["reported_at"].get<std::string>().empty());
+  EXPECT_EQ(stored[0]["id"], answer["data"]["id"]);
+
+  const auto mails = smtp.mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"<shop@example.com>"});
+  const auto part = mails[0].data.find("Content-Type: text/plain");
+  ASSERT_NE(part, std::string::npos) << mails[0].data;
+  const auto body_start = mails[0].data.find("\r\n\r\n", part) + 4;
+  const auto text =
+      decodeBase64Lines(mails[0].data.substr(body_start, mails[0].data.find("--=_tavrello", body_start) - body_start));
+  EXPECT_NE(text.find("When I click save, the amount shows zero"), std::string::npos) << text;
+  EXPECT_NE(text.find("Screen: Sales"), std::string::npos) << text;
+
+  // The support console lists it.
+  const auto listed = call("GET", "/api/system/bug-reports");
+  ASSERT_EQ(listed["data"].size(), 1u) << listed.dump();
+  EXPECT_EQ(listed["data"][0]["id"], answer["data"]["id"]);
+}
+
+TEST_F(OutsideServicesTest, BugReportWithoutMailIsStoredAndABlankOneIsRefused) {
+  const auto blank = call("POST", "/api/system/report-bug", {{"screen_name", "Sales"}, {"message", "  \n "}});
+  EXPECT_EQ(blank["success"], false);
+  EXPECT_TRUE(storedBugReports(data_dir_).empty());
+
+  const auto answer = call("POST", "/api/system/report-bug", {{"message", "Stock shows minus"}});
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  EXPECT_EQ(answer["data"]["mailed"], false);
+  const auto stored = storedBugReports(data_dir_);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["screen_name"], "Unknown Screen");
+  EXPECT_EQ(stored[0]["company_name"], "Company Not Selected");
 }
 
 TEST_F(OutsideServicesTest, StatementMailRefusesBadRequestsAndSendsNothing) {

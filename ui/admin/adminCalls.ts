@@ -66,3 +66,7 @@ export const saveUser = (record: Record<string, unknown>) => post('/api/users', 
 export const fetchDbHealth = () => get('/api/admin/db-health');
 export const repairDatabase = (companyId: number) => post('/api/admin/repair-db', { company_id: companyId });
 export const cleanGhostEntries = () => post('/api/admin/clean-ghost');
+
+// --- support console: reports sent from the floating tool bar ----------
+
+export const fetchBugReports = () => get('/api/system/bug-reports');

@@ -6,6 +6,8 @@
 
 #include "app/accounting_voucher_service.hpp"
 #include "app/backup_service.hpp"
+#include "app/books_assistant.hpp"
+#include "app/bug_reports.hpp"
 #include "app/bom_service.hpp"
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
@@ -22,6 +24,7 @@
 #include "app/cash_bank_service.hpp"
 #include "app/group_statement_service.hpp"
 #include "app/outstanding_service.hpp"
+#include "app/restock_planner.hpp"
 #include "app/price_list_service.hpp"
 #include "app/production_service.hpp"
 #include "app/final_accounts_service.hpp"
@@ -93,6 +96,10 @@ struct Services {
   OutstandingService outstanding;
   GroupStatementService group_statement;
   BusinessAlerts alerts;
+  // The floating tools: the books assistant, restock prediction, bug reports.
+  RestockPlanner restock;
+  BooksAssistant assistant;
+  BugReports bug_reports;
   // Outside services: mail, WhatsApp, e-way bill portal, dictation.
   StatementMail statement_mail;
   WhatsAppService whatsapp;
@@ -135,6 +142,9 @@ struct Services {
         outstanding(databases),
         group_statement(databases),
         alerts(databases),
+        restock(databases, stock, trade_documents),
+        assistant(databases, {daybook, ledger_statement, gst_returns, stock, outstanding, restock}),
+        bug_reports(places.data_dir, settings, plainSmtpRequestedForTests()),
         statement_mail(settings, company, plainSmtpRequestedForTests()),
         whatsapp(settings, company),
         eway(settings, company),

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/company_mail.hpp"
 #include "app/user_error.hpp"
 #include "domain/contact_rules.hpp"
 #include "platform/environment.hpp"
@@ -12,10 +13,6 @@
 namespace tavrello::app {
 namespace {
 
-// A mailbox whose provider publishes no other host: the Settings screen
-// shows this host while its field is empty.
-constexpr const char* kDefaultSmtpHost = "smtp.gmail.com";
-constexpr int kImplicitTlsPort = 465;
 constexpr std::size_t kCellLimit = 500;
 
 std::string cellText(const nlohmann::json& value) {
@@ -72,21 +69,6 @@ std::string companyNameOf(CompanyService& companies, std::int64_t company_id) {
                                                                                          : "Tavrello";
 }
 
-std::string textSetting(const nlohmann::json& record, const char* name) {
-  const auto it = record.find(name);
-  if (it == record.end()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number_integer()) return std::to_string(it->get<long long>());
-  return "";
-}
-
-std::string trimmed(std::string text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 bool plainSmtpRequestedForTests() {
@@ -126,37 +108,17 @@ std::string StatementMail::send(std::int64_t company_id, const StatementShare& s
   const auto to = domain::singleMailAddress(statement.recipient);
   if (!to) refuseInput("Enter one valid e-mail address for the party (for example name@example.com).");
 
-  const nlohmann::json settings = settings_.maskedRecord(company_id);
-  const std::string user = trimmed(textSetting(settings, "smtp_user"));
-  const std::string password = settings_.openedSecret(company_id, "smtp_pass");
-  if (user.empty() || password.empty()) {
+  auto account = companyMailAccount(settings_, company_id, plain_smtp_for_tests_);
+  if (!account) {
     throw UserError(UserError::Kind::Unavailable,
                     "E-mail is not set up. Enter the mail account (e-mail address and app password) in Settings.");
   }
-  const auto from = domain::singleMailAddress(user);
-  if (!from) refuseInput("The e-mail address in Settings is not valid. Correct it in Settings.");
-
-  platform::MailAccount account;
-  account.host = trimmed(textSetting(settings, "smtp_host"));
-  if (account.host.empty()) account.host = kDefaultSmtpHost;
-  const std::string port_text = trimmed(textSetting(settings, "smtp_port"));
-  try {
-    account.port = port_text.empty() ? kImplicitTlsPort : std::stoi(port_text);
-  } catch (const std::exception&) {
-    refuseInput("The SMTP port in Settings must be 465 or 587.");
-  }
-  account.user = *from;
-  account.password = password;
-  account.security = plain_smtp_for_tests_ ? platform::MailSecurity::PlainForTests
-                     : account.port == kImplicitTlsPort ? platform::MailSecurity::ImplicitTls
-                                                        : platform::MailSecurity::StartTls;
-  if (!platform::isMailHostName(account.host)) refuseInput("The SMTP host in Settings is not a valid host name.");
 
   const std::string company = companyNameOf(companies_, company_id);
   const std::string party = statement.party_name.empty() ? "Party" : statement.party_name;
   platform::MailMessage message;
   message.sender_name = company;
-  message.from = *from;
+  message.from = account->user;
   message.to = *to;
   message.subject = "Ledger Statement - " + party + " - " + company;
   message.text = "Dear " + party + ",\n\nPlease find attached your ledger statement with " + company +
@@ -165,7 +127,7 @@ std::string StatementMail::send(std::int64_t company_id, const StatementShare& s
   message.attachments.push_back({"Tavrello_Ledger_" + party + ".csv", "text/csv", statementCsv(statement, company)});
 
   try {
-    platform::makeSmtpSender(std::move(account))->send(message);
+    platform::makeSmtpSender(std::move(*account))->send(message);
   } catch (const platform::OutsideServiceError& e) {
     platform::logWarning(std::string("statement e-mail for company ") + std::to_string(company_id) +
                          " not sent: " + e.what());

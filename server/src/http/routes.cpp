@@ -8,7 +8,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
                 &bookRoutes, &smartRoutes,
                 &voucherRoutes, &accountingVoucherRoutes, &tradeDocumentRoutes, &reportRoutes, &outstandingRoutes, &bankingRoutes,
                 &finalAccountsRoutes, &stockRoutes,
-                &outsideServiceRoutes, &gstRoutes, &adminRoutes}) {
+                &outsideServiceRoutes, &gstRoutes, &adminRoutes, &toolRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
   for (auto& route : manufacturingRoutes(services)) table.add(std::move(route));

@@ -28,6 +28,7 @@ std::vector<Route> manufacturingRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);
 std::vector<Route> adminRoutes(app::Services& services);
+std::vector<Route> toolRoutes(app::Services& services);
 // Only when TAVRELLO_TEST_ROUTES=1: calls that exist to let the API tests
 // reach paths no product call can (a handler that throws, guard variants).
 std::vector<Route> testRoutes(app::Services& services);

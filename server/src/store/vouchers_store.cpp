@@ -232,4 +232,19 @@ std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id,
   return LineRate{query.columnInt64(0), query.columnInt64(1)};
 }
 
+std::optional<LastItemLine> lastItemLine(Database& db, std::int64_t item_id,
+                                         const std::vector<std::int64_t>& voucher_type_ids) {
+  if (voucher_type_ids.empty()) return std::nullopt;
+  auto query = db.prepare(
+      "SELECT COALESCE(l.name, ''), vl.rate_centipaise FROM voucher_lines vl "
+      "JOIN vouchers v ON v.voucher_id = vl.voucher_id "
+      "LEFT JOIN ledgers l ON l.ledger_id = v.party_ledger_id "
+      "WHERE vl.kind = 'item' AND vl.item_id = ?1 AND v.status = 'normal' AND v.voucher_type_id IN (" +
+      placeholders(voucher_type_ids.size(), 2) + ") ORDER BY v.date DESC, v.voucher_id DESC, vl.line_no DESC LIMIT 1");
+  query.bind(1, item_id);
+  for (std::size_t i = 0; i < voucher_type_ids.size(); ++i) query.bind(static_cast<int>(i) + 2, voucher_type_ids[i]);
+  if (!query.step()) return std::nullopt;
+  return LastItemLine{query.columnText(0), query.columnInt64(1)};
+}
+
 }  // namespace tavrello::store

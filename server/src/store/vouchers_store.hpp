@@ -96,4 +96,13 @@ struct LineRate {
 std::optional<LineRate> lastLineRate(Database& db, std::int64_t party_ledger_id, std::int64_t item_id,
                                      const std::vector<std::int64_t>& voucher_type_ids);
 
+// The latest goods line of the item on a normal voucher of one of the types
+// from any party: who it was bought from and at what rate.
+struct LastItemLine {
+  std::string party_name;  // empty when the voucher names no party
+  std::int64_t rate_centipaise = 0;
+};
+std::optional<LastItemLine> lastItemLine(Database& db, std::int64_t item_id,
+                                         const std::vector<std::int64_t>& voucher_type_ids);
+
 }  // namespace tavrello::store

@@ -2,7 +2,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { ADMIN_ROLE } from '../../frame/menu/gates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
-import { cleanGhostEntries, fetchDbHealth, repairDatabase } from '../adminCalls';
+import { cleanGhostEntries, fetchBugReports, fetchDbHealth, repairDatabase } from '../adminCalls';
+import { bugReportRows, type BugReportRow } from './bugReports';
 import { FIRST_LOG_LINE, withLine, type LogKind } from './supportLog';
 import './support.css';
 
@@ -22,6 +23,7 @@ export function AdminSupport({ setScreen, userRole, activeCompany }: ScreenModul
   const [health, setHealth] = useState<Health | null>(null);
   const [log, setLog] = useState<string[]>([FIRST_LOG_LINE]);
   const [busy, setBusy] = useState(false);
+  const [reports, setReports] = useState<BugReportRow[] | null>(null);
   const isAdmin = userRole === ADMIN_ROLE;
   const companyId = activeCompany?.company_id ?? 1;
 
@@ -42,9 +44,26 @@ export function AdminSupport({ setScreen, userRole, activeCompany }: ScreenModul
     }
   }, [write]);
 
+  const loadReports = useCallback(async () => {
+    try {
+      const answer = await fetchBugReports();
+      if (answer.success) {
+        setReports(bugReportRows(answer.data));
+      } else {
+        setReports([]);
+        if (answer.message) write('error', answer.message);
+      }
+    } catch {
+      setReports([]);
+      write('error', 'Bug reports could not be loaded.');
+    }
+  }, [write]);
+
   useEffect(() => {
-    if (isAdmin) refresh();
-  }, [isAdmin, refresh]);
+    if (!isAdmin) return;
+    refresh();
+    void loadReports();
+  }, [isAdmin, refresh, loadReports]);
 
   if (!isAdmin) {
     return (
@@ -142,6 +161,30 @@ export function AdminSupport({ setScreen, userRole, activeCompany }: ScreenModul
                 🧹 Clean
               </button>
             </div>
+          </section>
+          <section className="box" aria-label="Bug Reports">
+            <h2 className="box-title">
+              🐞 Bug Reports{' '}
+              <button className="btn btn-secondary btn-small" type="button" onClick={() => void loadReports()}>
+                🔄 Refresh
+              </button>
+            </h2>
+            {reports === null ? (
+              <div className="empty-state">Loading Reports...</div>
+            ) : reports.length === 0 ? (
+              <div className="empty-state">No bug reports yet.</div>
+            ) : (
+              <ol className="support-reports">
+                {reports.map((report) => (
+                  <li key={report.id}>
+                    <div className="muted small">
+                      {report.reportedAt} UTC · {report.screen} · {report.who}
+                    </div>
+                    <div className="support-report-text">{report.message}</div>
+                  </li>
+                ))}
+              </ol>
+            )}
           </section>
         </div>
         <section className="support-terminal" aria-label="Terminal">

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'r
 import { mayLeave } from '../entry/unsavedChanges';
 import { routePathname } from '../pageHost';
 import { LanPanel } from '../LanPanel';
+import { FloatingTools } from '../tools/FloatingTools';
 import { StatusFrame } from '../StatusFrame';
 import { LoginPage } from '../login/LoginPage';
 import type { UserPermissions } from '../menu/gates';
@@ -130,7 +131,20 @@ export function Navigator({ pathname = routePathname() }: { pathname?: string })
   };
 
   return (
-    <StatusFrame status={<LanPanel loggedIn />}>
+    <StatusFrame
+      status={
+        <>
+          <LanPanel loggedIn />
+          <FloatingTools
+            companyId={activeCompany?.company_id ?? null}
+            companyName={activeCompany?.company_name ?? ''}
+            screenName={screen}
+            userRole={userRole}
+            aiApiKey={typeof settings.aiApiKey === 'string' ? settings.aiApiKey : ''}
+          />
+        </>
+      }
+    >
       <ScreenView name={screen} navigator={navigatorProps} />
     </StatusFrame>
   );
