@@ -225,4 +225,33 @@ TEST_F(ToolsApi, RestockPredictsRunOutAndSuggestsByTheFormula) {
 }
 
 }  // namespace
+// The assistant shows a Staff user only what the matching report would:
+// a sales clerk sees today's sales but not the GST position or the stock.
+TEST_F(ToolsApi, StaffAreAnsweredOnlyFromReportsTheyMayOpen) {
+  ASSERT_EQ(call("POST", "/api/users",
+                 {{"company_id", 1}, {"username", "clerk"}, {"password", "pw-1"}, {"role", "Staff"},
+                  {"permissions", {{"canAdd", true}, {"screens", {"DaybookReport"}}}}})["success"],
+            true);
+  const auto clerk = bearer(loginToken(1, "clerk", "pw-1"));
+  const struct {
+    std::string question;
+    bool answered;
+  } cases[] = {
+      {"aaj ki sale kitni hui", true},
+      {"GST payable this month", false},
+      {"kaunsa maal khatam ho raha hai", false},
+      {"overdue bills", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    const auto answer = ask(c.question, &clerk);
+    EXPECT_EQ(answer["intent"] != "refused", c.answered) << answer.dump();
+    if (!c.answered) {
+      EXPECT_EQ(answer["figures"], json::object()) << answer.dump();
+    }
+  }
+  const auto restock = call("POST", "/api/smart/inventory-predictor", json::object(), &clerk);
+  EXPECT_EQ(restock["success"], false) << restock.dump();
+}
+
 }  // namespace api_test
