@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -683,6 +684,66 @@ TEST_F(OutsideServicesTest, DictationUsesTheAiProviderWhenAKeyIsSetAndFallsBackT
     EXPECT_EQ(answer["parsedData"]["items"][0]["qty"], 12);
     EXPECT_EQ(answer["parsedData"]["items"][0]["rate"], 44);
   }
+}
+
+
+// Issued e-way bills are kept, and the outward documents of the GST report
+// (which the e-way bill report reads) carry them.
+class EwayRegisterTest : public OutsideServicesTest {
+ protected:
+  ServerOptions initialOptions() override {
+    auto options = OutsideServicesTest::initialOptions();
+    options.env["TAVRELLO_TEST_TODAY"] = "2025-06-30";
+    return options;
+  }
+
+  void sale(const std::string& vch_no, const std::string& eway_bill_no) {
+    const auto answer = call("POST", "/api/vouchers/sales",
+                             {{"company_id", 1}, {"hub_id", 1}, {"vch_type", "Sales"}, {"vch_no", vch_no},
+                              {"party_name", "Ramesh Kumar"}, {"voucher_date", "2025-06-30"}, {"total_amount", 1000},
+                              {"narration", ""}, {"eway_bill_no", eway_bill_no},
+                              {"items", json::array({{{"item_name", "Sales Account"}, {"unit", "L/S"}, {"rate", 1000},
+                                                      {"tax_percent", 0}}})}});
+    ASSERT_EQ(answer["success"], true) << answer.dump();
+  }
+};
+
+TEST_F(EwayRegisterTest, AnEwayBillGeneratedAtThePortalIsStoredAndListedWithItsInvoice) {
+  int issued = 0;
+  FakeWebService portal([&issued](const std::string&, const json& body) {
+    ++issued;
+    return std::make_pair(200, json{{"ewb_no", "33100123456" + std::to_string(issued)},
+                                    {"ewb_date", "30/06/2025 10:0" + std::to_string(issued) + ":00"},
+                                    {"valid_upto", "01/07/2025 23:59:00"},
+                                    {"doc", body["doc_no"]}}
+                                   .dump());
+  });
+  setSettings({{"eway_api_url", portal.address("/ewb/")}, {"nicUsername", "sharma_api"}, {"nicPassword", "nic-pass"}});
+  createLedger({{"ledger_name", "Ramesh Kumar"}, {"group_name", "Sundry Debtors"}});
+
+  const auto first = call("POST", "/api/ewaybill/generate",
+                          {{"invoice_no", "INV/7"}, {"distance", "120"}, {"vehicle_no", "mp 09 ab 1234"}});
+  ASSERT_EQ(first["success"], true) << first.dump();
+  sale("INV/7", first["ewb_no"]);
+  // The screen kept no number for this one: it is found by the invoice number.
+  ASSERT_EQ(call("POST", "/api/ewaybill/generate", {{"invoice_no", "inv/8"}, {"distance", 15}, {"vehicle_no", "MP04-CD-42"}})["success"], true);
+  sale("INV/8", "");
+  sale("INV/9", "");
+
+  const auto report = call("POST", "/api/reports/gst", {{"company_id", 1}, {"from_date", "2025-06-01"}, {"to_date", "2025-06-30"}});
+  ASSERT_EQ(report["success"], true) << report.dump();
+  std::map<std::string, json> by_number;
+  for (const auto& document : report["gstr1"]) by_number[document["vch_no"]] = document;  // top level, as the screen reads it
+  ASSERT_EQ(by_number.size(), 3u) << report.dump();
+  EXPECT_EQ(by_number["INV/7"]["eway_bill_no"], "331001234561");
+  EXPECT_EQ(by_number["INV/7"]["eway_bill_date"], "30/06/2025 10:01:00");
+  EXPECT_EQ(by_number["INV/7"]["eway_valid_upto"], "01/07/2025 23:59:00");
+  EXPECT_EQ(by_number["INV/7"]["vehicle_no"], "MP09AB1234");
+  EXPECT_EQ(by_number["INV/7"]["distance_km"], 120);
+  EXPECT_EQ(by_number["INV/8"]["eway_bill_no"], "331001234562");
+  EXPECT_EQ(by_number["INV/8"]["vehicle_no"], "MP04CD42");
+  EXPECT_EQ(by_number["INV/9"]["eway_bill_no"], "");
+  EXPECT_EQ(report["data"]["gstr1"], report["gstr1"]);
 }
 
 }  // namespace

@@ -7,3 +7,5 @@ export { OrderEntry } from './orders/OrderEntry';
 export { OrderRegister } from './orders/OrderRegister';
 export { EstimateEntry } from './orders/EstimateEntry';
 export { EstimateRegister } from './orders/EstimateRegister';
+export { RejectionRegister } from './rejections/RejectionRegister';
+export { B2BInbox } from './b2bInbox/B2BInbox';

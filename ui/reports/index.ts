@@ -10,3 +10,7 @@ export { StockSummary } from './stock/StockSummary';
 export { CashBankBook } from './cashBank/CashBankBook';
 export { BankReconciliation } from './bankReco/BankReconciliation';
 export { Registers } from './registers/Registers';
+export { MsmeReport } from './statutory/MsmeReport';
+export { TdsReports } from './statutory/TdsReports';
+export { EwayBillReport } from './statutory/EwayBillReport';
+export { ProvisionalVouchers } from './statutory/ProvisionalVouchers';

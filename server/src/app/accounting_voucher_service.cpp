@@ -52,20 +52,6 @@ void requireVoucherScreen(const Session& session) {
                   "Your user has not been given the Accounting Voucher screen. Ask an Admin to grant it.");
 }
 
-// Flags arrive as true/false, 1/0 or "Yes"/"No" depending on the screen.
-bool flagField(const json& body, std::string_view name) {
-  const auto found = body.find(std::string(name));
-  if (found == body.end() || found->is_null()) return false;
-  if (found->is_boolean()) return found->get<bool>();
-  if (found->is_number()) return found->get<double>() != 0;
-  if (found->is_string()) {
-    const auto text = trimmed(found->get<std::string>());
-    if (text == "true" || text == "1" || text == "Yes" || text == "yes") return true;
-    if (text.empty() || text == "false" || text == "0" || text == "No" || text == "no") return false;
-  }
-  refuseInput("The field " + std::string(name) + " must be true or false.");
-}
-
 bool hasValue(const json& body, std::string_view name) {
   const auto found = body.find(std::string(name));
   if (found == body.end() || found->is_null()) return false;

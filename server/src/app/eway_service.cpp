@@ -4,10 +4,13 @@
 #include <cctype>
 #include <memory>
 
+#include "app/open_company.hpp"
 #include "app/user_error.hpp"
+#include "platform/clock.hpp"
 #include "platform/eway_client.hpp"
 #include "platform/log.hpp"
 #include "platform/web_client.hpp"
+#include "store/eway_store.hpp"
 
 namespace tavrello::app {
 namespace {
@@ -78,7 +81,7 @@ int EwayService::distanceKm(std::int64_t company_id, const std::string& from_pin
 
 EwayService::Generated EwayService::generate(std::int64_t company_id, const std::string& invoice_no,
                                              std::int64_t distance_km, const std::string& vehicle_no,
-                                             const std::string& today) {
+                                             const std::string& today, const std::string& username) {
   if (invoice_no.empty()) refuseInput("Enter the invoice number before generating the e-way bill.");
   if (invoice_no.size() > kLongestDocumentNumber) {
     refuseInput("The e-way bill portal takes invoice numbers of at most 16 characters.");
@@ -94,6 +97,12 @@ EwayService::Generated EwayService::generate(std::int64_t company_id, const std:
   platform::EwayBillRequest request{gstin != profile.end() && gstin->is_string() ? gstin->get<std::string>() : "",
                                     invoice_no, today, static_cast<int>(distance_km), vehicle};
   const auto issued = atPortal(company_id, [&] { return portal->generate(request); });
+  // Issued is issued: the portal has the bill whether or not the invoice
+  // is saved after it, so it is kept now.
+  openCompany(databases_, company_id)->withWriter([&](store::Database& db) {
+    store::recordEwayBill(db, {issued.ewb_no, issued.ewb_date, issued.valid_upto, invoice_no, today, vehicle,
+                               distance_km, platform::utcTimestamp(platform::unixSecondsNow()), username});
+  });
   return {issued.ewb_no, issued.ewb_date, issued.valid_upto};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/eway_register.hpp"
 #include "app/gst_document_rules.hpp"
 #include "app/open_company.hpp"
 #include "app/report_basis.hpp"
@@ -10,6 +11,7 @@
 #include "domain/gst_returns_json.hpp"
 #include "domain/gst_state.hpp"
 #include "store/company_schema.hpp"
+#include "store/eway_store.hpp"
 #include "store/gst_store.hpp"
 
 namespace tavrello::app {
@@ -89,6 +91,7 @@ json GstReturnsService::report(std::int64_t company_id, const std::string& from,
         inward.push_back(gst::inwardDocumentJson(document, facts.home_state));
       }
     }
+    attachEwayBills(store::ewayBillsFrom(db, ewayLookupStart(range.from)), outward);
     json hsn = json::array();
     for (const auto& row : gst::hsnSummary(documents)) hsn.push_back(gst::hsnLineJson(row));
     return json{{"home_state", facts.home_state},

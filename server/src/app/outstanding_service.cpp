@@ -7,6 +7,7 @@
 
 #include "app/bill_wise.hpp"
 #include "app/open_company.hpp"
+#include "app/party_bills.hpp"
 #include "app/party_terms.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
@@ -22,6 +23,8 @@ using nlohmann::json;
 json rupees(std::int64_t paise) { return domain::toJsonRupees({paise}); }
 
 using VoucherOf = store::VoucherHeading;
+
+const std::vector<domain::BillEntry> kNoReferences;
 
 // A party as the report reads it: receivable (sundry debtors) or payable,
 // and the direction that makes what is to be collected or paid positive.
@@ -128,13 +131,7 @@ json OutstandingService::report(std::int64_t company_id, const std::string& from
     const auto classes = LedgerClasses::load(db);
     const auto posted = store::postedByLedger(db, scope, {"", to});
 
-    std::unordered_map<std::int64_t, std::vector<domain::BillEntry>> entries;
-    for (auto& row : store::billEntriesAsOn(db, scope, to)) entries[row.ledger_id].push_back(std::move(row.entry));
-    // Date order, entry order within a day: the order the pending bills are read in.
-    for (auto& [ledger_id, list] : entries) {
-      std::stable_sort(list.begin(), list.end(),
-                       [](const domain::BillEntry& a, const domain::BillEntry& b) { return a.date < b.date; });
-    }
+    const auto entries = referencesByParty(db, scope, to);
     std::unordered_map<std::int64_t, VoucherOf> vouchers;  // headings of the vouchers of open bills
 
     for (const auto& ledger : classes.ledgers()) {
@@ -144,14 +141,11 @@ json OutstandingService::report(std::int64_t company_id, const std::string& from
       if (const auto found = posted.find(ledger.id); found != posted.end()) party.balance_paise += found->second;
       if (party.balance_paise == 0) continue;
 
-      std::vector<domain::BillEntry> references = openings ? openingBillsOf(ledger) : std::vector<domain::BillEntry>{};
-      if (const auto found = entries.find(ledger.id); found != entries.end()) {
-        references.insert(references.end(), found->second.begin(), found->second.end());
-      }
-      const bool from_references = !references.empty();
-      const auto bills = from_references
-                             ? domain::billsFromReferences(domain::pendingBills(references), party.balance_paise)
-                             : rebuiltBills(db, party, scope, to, vouchers);
+      const auto found = entries.find(ledger.id);
+      auto bills = billsFromPartyReferences(ledger, found != entries.end() ? found->second : kNoReferences,
+                                            party.balance_paise, openings);
+      const bool from_references = !bills.empty();
+      if (!from_references) bills = rebuiltBills(db, party, scope, to, vouchers);
       for (const auto& bill : bills) {
         if (!bill.voucher_id || vouchers.contains(*bill.voucher_id)) continue;
         if (auto heading = store::voucherHeading(db, *bill.voucher_id)) vouchers.emplace(*bill.voucher_id, *heading);

@@ -170,4 +170,30 @@ std::optional<std::int64_t> idOf(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+namespace {
+
+// The flag's value, absent when the field holds something else.
+std::optional<bool> flagValue(const nlohmann::json& record, std::string_view name) {
+  if (!record.is_object()) return false;
+  const auto found = record.find(std::string(name));
+  if (found == record.end() || found->is_null()) return false;
+  if (found->is_boolean()) return found->get<bool>();
+  if (found->is_number()) return found->get<double>() != 0;
+  if (found->is_string()) {
+    const auto text = trimmed(found->get<std::string>());
+    if (text == "true" || text == "1" || text == "Yes" || text == "yes") return true;
+    if (text.empty() || text == "false" || text == "0" || text == "No" || text == "no") return false;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool flagField(const nlohmann::json& record, std::string_view name) {
+  if (const auto value = flagValue(record, name)) return *value;
+  refuseInput("The field " + std::string(name) + " must be true or false.");
+}
+
+bool flagSet(const nlohmann::json& record, std::string_view name) { return flagValue(record, name).value_or(false); }
+
 }  // namespace tavrello::app

@@ -58,6 +58,11 @@ void checkGstinField(const nlohmann::json& record, std::string_view name, std::s
 // give an empty list. Refuses anything else.
 nlohmann::json listField(const nlohmann::json& record, std::string_view name, std::string_view caption);
 
+// A flag as the screens send it: true/false, 1/0 or "Yes"/"No" text.
+// Absent or null is false; anything else is refused naming the field.
+bool flagField(const nlohmann::json& record, std::string_view name);
+// The same for a stored record, where an unreadable value counts as off.
+bool flagSet(const nlohmann::json& record, std::string_view name);
 // The record without `names` (and without company_id), for keeping as extra.
 nlohmann::json withoutFields(const nlohmann::json& record, std::initializer_list<std::string_view> names);
 

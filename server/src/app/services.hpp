@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/accounting_voucher_service.hpp"
+#include "app/b2b_inbox.hpp"
 #include "app/backup_service.hpp"
 #include "app/books_assistant.hpp"
 #include "app/bug_reports.hpp"
@@ -24,6 +25,9 @@
 #include "app/cash_bank_service.hpp"
 #include "app/group_statement_service.hpp"
 #include "app/outstanding_service.hpp"
+#include "app/msme_overdue_service.hpp"
+#include "app/provisional_service.hpp"
+#include "app/tax_at_source_service.hpp"
 #include "app/restock_planner.hpp"
 #include "app/price_list_service.hpp"
 #include "app/production_service.hpp"
@@ -35,6 +39,7 @@
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
 #include "app/stock_service.hpp"
+#include "app/supplier_ledgers.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/trade_document_service.hpp"
@@ -75,6 +80,8 @@ struct Services {
   SupportService support;
   CatalogueService catalogue;
   MastersService masters;
+  // Bills from outside (e-invoices, scans) find or create their supplier.
+  SupplierLedgers suppliers;
   BooksService books;
   AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
@@ -82,6 +89,8 @@ struct Services {
   SmartService smart;
   VoucherService vouchers;
   InvoiceService invoices;
+  // Suppliers' e-invoices waiting to be posted as purchases.
+  B2bInbox inbox;
   TradeDocumentService trade_documents;
   StockVoucherService stock_vouchers;
   HubService hubs;
@@ -95,6 +104,10 @@ struct Services {
   GstReturnsService gst_returns;
   OutstandingService outstanding;
   GroupStatementService group_statement;
+  // The statutory registers.
+  MsmeOverdueService msme_overdue;
+  TaxAtSourceService tax_at_source;
+  ProvisionalService provisional;
   BusinessAlerts alerts;
   // The floating tools: the books assistant, restock prediction, bug reports.
   RestockPlanner restock;
@@ -122,12 +135,14 @@ struct Services {
         support(databases, scheduled_backups),
         catalogue(databases),
         masters(databases),
+        suppliers(databases, masters),
         books(databases),
         accounting(databases, books),
         final_accounts(databases),
         stock(databases),
         vouchers(databases),
         invoices(databases, books),
+        inbox(places.data_dir, databases, company, settings, invoices, suppliers),
         trade_documents(databases),
         stock_vouchers(databases, books),
         hubs(databases),
@@ -141,13 +156,16 @@ struct Services {
         gst_returns(databases),
         outstanding(databases),
         group_statement(databases),
+        msme_overdue(databases),
+        tax_at_source(databases),
+        provisional(databases),
         alerts(databases),
         restock(databases, stock, trade_documents),
         assistant(databases, {daybook, ledger_statement, gst_returns, stock, outstanding, restock}),
         bug_reports(places.data_dir, settings, plainSmtpRequestedForTests()),
         statement_mail(settings, company, plainSmtpRequestedForTests()),
         whatsapp(settings, company),
-        eway(settings, company),
+        eway(settings, company, databases),
         voice_entry(settings, masters) {}
 };
 

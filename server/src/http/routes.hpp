@@ -25,6 +25,8 @@ std::vector<Route> bankingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
 std::vector<Route> manufacturingRoutes(app::Services& services);
+std::vector<Route> statutoryRoutes(app::Services& services);
+std::vector<Route> ediRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);
 std::vector<Route> adminRoutes(app::Services& services);

@@ -20,16 +20,20 @@ std::string hubText(const JsonFields& fields) {
 std::vector<Route> gstRoutes(app::Services& services) {
   return {
       // Body: company_id, from_date, to_date, hub_id (optional).
-      screenGated({"GstReports"},
+      // The e-way bill report reads the outward documents (`gstr1`, with
+      // their stored e-way bills) from the top level of the same answer.
+      screenGated({"GstReports", "EwayBillReport"},
                   {"POST", "/api/reports/gst", CompanyFrom::Body, Access::Token, BodyKind::Json,
                    [&services](const RequestContext& request) {
                      const JsonFields fields(request.body());
                      const auto company_id = *request.companyId();
                      // Post-dated vouchers that have fallen due count from their date.
                      services.books.catchUpPostDated(company_id);
-                     return ok(services.gst_returns.report(company_id, fields.optionalText("from_date").value_or(""),
-                                                           fields.optionalText("to_date").value_or(""),
-                                                           hubText(fields)));
+                     auto report = services.gst_returns.report(company_id, fields.optionalText("from_date").value_or(""),
+                                                               fields.optionalText("to_date").value_or(""),
+                                                               hubText(fields));
+                     nlohmann::json top = {{"gstr1", report["gstr1"]}};
+                     return ok(std::move(report), "", std::move(top));
                    }}),
 
       // Body: from_date, to_date, type (GSTR1, IFF, GSTR3B, GSTR9), hub_id

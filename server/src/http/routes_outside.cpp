@@ -104,7 +104,8 @@ std::vector<Route> outsideServiceRoutes(app::Services& services) {
          const JsonFields fields(request.body());
          const auto generated = services.eway.generate(
              *request.companyId(), fields.optionalText("invoice_no").value_or(""), distanceFromBody(request.body()),
-             fields.optionalText("vehicle_no").value_or(""), platform::localDateToday());
+             fields.optionalText("vehicle_no").value_or(""), platform::localDateToday(),
+             request.session()->user);
          const nlohmann::json answer = {
              {"ewb_no", generated.ewb_no}, {"ewb_date", generated.ewb_date}, {"valid_upto", generated.valid_upto}};
          return ok(answer, "E-Way Bill generated.", answer);

@@ -409,6 +409,51 @@ const std::vector<Migration>& companyMigrations() {
            ") WITHOUT ROWID",
            "CREATE INDEX bank_clearings_by_voucher ON bank_clearings (voucher_id)",
        }},
+      {11,
+       "e-way bills and the B2B inbox",
+       {
+           // Each e-way bill the portal issued, against the number and date
+           // of the document it was asked for (the invoice is usually saved
+           // just after, under that number), as the portal answered it.
+           "CREATE TABLE eway_bills ("
+           "  ewb_id       INTEGER PRIMARY KEY,"
+           "  ewb_no       TEXT NOT NULL UNIQUE,"
+           "  ewb_date     TEXT NOT NULL DEFAULT '',"
+           "  valid_upto   TEXT NOT NULL DEFAULT '',"
+           "  doc_no       TEXT NOT NULL COLLATE NOCASE,"
+           "  doc_date     TEXT NOT NULL,"
+           "  vehicle_no   TEXT NOT NULL DEFAULT '',"
+           "  distance_km  INTEGER NOT NULL DEFAULT 0,"
+           "  generated_at TEXT NOT NULL,"
+           "  generated_by TEXT NOT NULL DEFAULT ''"
+           ")",
+           "CREATE INDEX eway_bills_by_doc ON eway_bills (doc_no, doc_date)",
+           // Purchase bills suppliers sent electronically (e-invoices),
+           // waiting to be posted or rejected. A bill is kept once: by its
+           // IRN, and by the supplier's invoice number in its financial
+           // year. `document` is the e-invoice as received.
+           "CREATE TABLE inbound_bills ("
+           "  bill_id        INTEGER PRIMARY KEY,"
+           "  irn            TEXT NOT NULL DEFAULT '',"
+           "  supplier_gstin TEXT NOT NULL,"
+           "  supplier_name  TEXT NOT NULL,"
+           "  invoice_no     TEXT NOT NULL COLLATE NOCASE,"
+           "  invoice_date   TEXT NOT NULL,"
+           "  fiscal_year    INTEGER NOT NULL,"
+           "  buyer_gstin    TEXT NOT NULL,"
+           "  total_paise    INTEGER NOT NULL,"
+           "  source         TEXT NOT NULL DEFAULT '',"
+           "  status         TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'posted', 'rejected')),"
+           "  voucher_id     INTEGER REFERENCES vouchers (voucher_id) ON DELETE SET NULL,"
+           "  document       TEXT NOT NULL CHECK (json_valid(document)),"
+           "  received_at    TEXT NOT NULL,"
+           "  cleared_at     TEXT NOT NULL DEFAULT '',"
+           "  cleared_by     TEXT NOT NULL DEFAULT ''"
+           ")",
+           "CREATE UNIQUE INDEX inbound_bills_by_irn ON inbound_bills (irn) WHERE irn <> ''",
+           "CREATE UNIQUE INDEX inbound_bills_by_invoice ON inbound_bills (supplier_gstin, invoice_no, fiscal_year)",
+           "CREATE INDEX inbound_bills_by_status ON inbound_bills (status, invoice_date)",
+       }},
   };
   return migrations;
 }

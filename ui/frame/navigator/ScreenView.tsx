@@ -4,21 +4,34 @@ import { Settings } from '../../admin/settings/Settings';
 import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
-import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
+import {
+  B2BInbox,
+  EstimateEntry,
+  EstimateRegister,
+  InvoiceEntry,
+  InvoicePrint,
+  OrderEntry,
+  OrderRegister,
+  RejectionRegister,
+} from '../../documents';
 import { BomMaster, HubMaster, ItemMaster, LedgerMaster, PriceListManager, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
   BankReconciliation,
   CashBankBook,
   DaybookReport,
+  EwayBillReport,
   FinalAccounts,
   GroupStatement,
   GstReports,
   InterestCalculation,
   LedgerReport,
+  MsmeReport,
   OutstandingReport,
+  ProvisionalVouchers,
   Registers,
   StockSummary,
+  TdsReports,
 } from '../../reports';
 import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
@@ -50,6 +63,12 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   CashBankBook,
   BankReconciliation,
   Registers,
+  MsmeReport,
+  TdsReports,
+  EwayBillReport,
+  ProvisionalVouchers,
+  RejectionRegister,
+  B2BInbox,
   InvoicePrint,
   InvoiceEntry,
   OrderEntry,

@@ -8,6 +8,8 @@ import {
   consigneeSameAsParty,
   CUSTOM,
   DEFAULT_GROUP,
+  DUTIES_GROUP,
+  DUTY_TYPES,
   effectiveGroup,
   GROUP_NATURES,
   GSTIN_LENGTH,
@@ -612,6 +614,42 @@ export function LedgerFormView({
               TCS Applicable
             </label>
           </div>
+          {group === DUTIES_GROUP && (
+            <FormField label="Type of Duty/Tax">
+              <select className="input" value={text('duty_type')} onChange={(event) => setField('duty_type', event.target.value)}>
+                <option value="">Read from the name</option>
+                {DUTY_TYPES.map((type) => (
+                  <option key={type} value={type}>
+                    {type}
+                  </option>
+                ))}
+              </select>
+            </FormField>
+          )}
+          {(form.is_tds_deductible === true || text('duty_type') === 'TDS') && (
+            <FormField label="TDS Section">
+              <input
+                className="input mono"
+                type="text"
+                maxLength={12}
+                placeholder="194C"
+                value={text('tds_section')}
+                onChange={(event) => setField('tds_section', event.target.value.toUpperCase())}
+              />
+            </FormField>
+          )}
+          {(form.is_tcs_applicable === true || text('duty_type') === 'TCS') && (
+            <FormField label="TCS Section">
+              <input
+                className="input mono"
+                type="text"
+                maxLength={12}
+                placeholder="206C(1H)"
+                value={text('tcs_section')}
+                onChange={(event) => setField('tcs_section', event.target.value.toUpperCase())}
+              />
+            </FormField>
+          )}
           <div className="field-wide">
             <Switch
               label="Is MSME Registered? (Form 1)"

@@ -5,6 +5,8 @@
 export const CUSTOM = 'Custom';
 export const DEFAULT_GROUP = 'Sundry Debtors';
 export const BANK_GROUP = 'Bank Accounts';
+export const DUTIES_GROUP = 'Duties & Taxes';
+export const DUTY_TYPES = ['GST', 'TDS', 'TCS', 'Other'] as const;
 export const NOT_APPLICABLE = 'Not Applicable';
 
 export const REGISTRATION_TYPES = [
@@ -63,6 +65,11 @@ export interface LedgerForm {
   branch_name: string;
   is_tds_deductible: boolean;
   is_tcs_applicable: boolean;
+  /** The TDS section of a deductee or a TDS ledger ("194C"), which the TDS register reports by. */
+  tds_section: string;
+  tcs_section: string;
+  /** What a Duties & Taxes ledger holds: GST, TDS, TCS or Other (empty: read from its name). */
+  duty_type: string;
   activate_interest: string;
   interest_rate: number | string;
   credit_limit: number | string;
@@ -114,6 +121,9 @@ export function newLedgerForm(): LedgerForm {
     branch_name: '',
     is_tds_deductible: false,
     is_tcs_applicable: false,
+    tds_section: '',
+    tcs_section: '',
+    duty_type: '',
     activate_interest: 'No',
     interest_rate: '',
     credit_limit: '',
@@ -180,6 +190,9 @@ export function openLedgerRecord(record: Record<string, unknown>, groupNames: re
     'credit_days',
     'msme_type',
     'udyam_no',
+    'tds_section',
+    'tcs_section',
+    'duty_type',
     'consignee_name',
     'consignee_address',
     'consignee_state',
