@@ -6,9 +6,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/edit_rights.hpp"
 #include "app/einvoice_purchase.hpp"
 #include "app/open_company.hpp"
 #include "app/record_fields.hpp"
+#include "app/supplier_ledgers.hpp"
 #include "app/user_error.hpp"
 #include "domain/calendar.hpp"
 #include "domain/echo_text.hpp"
@@ -212,9 +214,11 @@ json B2bInbox::post(std::int64_t company_id, const Session& session, std::int64_
     throw UserError(UserError::Kind::NotFound, "There is no pending bill " + std::to_string(bill_id) + " in the inbox.");
   }
   const auto invoice = readOrRefuse(json::parse(row->document_json, nullptr, false));
-  const auto supplier = suppliers_.findOrCreate(
-      company_id, session,
-      {invoice.seller.gstin, invoice.sellerName(), invoice.seller.address, invoice.seller.city, invoice.seller.pincode});
+  // The supplier's ledger goes in first, in a transaction of its own: the
+  // invoice path opens its own. It stays if the invoice is then refused.
+  requireEditRight(session, EditRight::Add);
+  const auto supplier = company->withWriter(
+      [&](store::Database& db) { return findOrCreateSupplier(db, invoice.seller.gstin, invoice.sellerName()); });
 
   PurchaseNaming naming;
   company->withReader([&](store::Database& db) {
@@ -238,7 +242,7 @@ json B2bInbox::post(std::int64_t company_id, const Session& session, std::int64_
   return {{"vch_no", saved.vch_no},
           {"unique_id", saved.unique_id},
           {"voucher_id", saved.voucher_id},
-          {"party_name", supplier.ledger_name},
+          {"party_name", supplier.name},
           {"party_created", supplier.created}};
 }
 

@@ -12,7 +12,6 @@
 #include "app/invoice_service.hpp"
 #include "app/session.hpp"
 #include "app/settings_service.hpp"
-#include "app/supplier_ledgers.hpp"
 #include "store/company_database.hpp"
 
 namespace tavrello::app {
@@ -33,13 +32,12 @@ inline constexpr std::size_t kMaxEInvoiceBytes = 1024 * 1024;
 class B2bInbox {
  public:
   B2bInbox(std::filesystem::path data_dir, store::CompanyDatabases& databases, CompanyService& companies,
-           SettingsService& settings, InvoiceService& invoices, SupplierLedgers& suppliers)
+           SettingsService& settings, InvoiceService& invoices)
       : data_dir_(std::move(data_dir)),
         databases_(databases),
         companies_(companies),
         settings_(settings),
-        invoices_(invoices),
-        suppliers_(suppliers) {}
+        invoices_(invoices) {}
 
   struct Received {
     std::int64_t bill_id = 0;
@@ -84,7 +82,6 @@ class B2bInbox {
   CompanyService& companies_;
   SettingsService& settings_;
   InvoiceService& invoices_;
-  SupplierLedgers& suppliers_;
 };
 
 }  // namespace tavrello::app

@@ -39,7 +39,6 @@
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
 #include "app/stock_service.hpp"
-#include "app/supplier_ledgers.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/trade_document_service.hpp"
@@ -80,8 +79,6 @@ struct Services {
   SupportService support;
   CatalogueService catalogue;
   MastersService masters;
-  // Bills from outside (e-invoices, scans) find or create their supplier.
-  SupplierLedgers suppliers;
   BooksService books;
   AccountingVoucherService accounting;
   FinalAccountsService final_accounts;
@@ -135,14 +132,13 @@ struct Services {
         support(databases, scheduled_backups),
         catalogue(databases),
         masters(databases),
-        suppliers(databases, masters),
         books(databases),
         accounting(databases, books),
         final_accounts(databases),
         stock(databases),
         vouchers(databases),
         invoices(databases, books),
-        inbox(places.data_dir, databases, company, settings, invoices, suppliers),
+        inbox(places.data_dir, databases, company, settings, invoices),
         trade_documents(databases),
         stock_vouchers(databases, books),
         hubs(databases),

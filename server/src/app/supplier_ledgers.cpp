@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/open_company.hpp"
+#include <nlohmann/json.hpp>
+
 #include "app/record_fields.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
 #include "domain/gstin.hpp"
+#include "store/reports_store.hpp"
 
 namespace tavrello::app {
 namespace {
@@ -23,49 +25,49 @@ std::string gstinOf(const store::LedgerRow& ledger) {
   return extra.is_object() ? upperTrimmed(textField(extra, "gstin")) : "";
 }
 
-}  // namespace
-
-std::optional<SupplierLedgers::Found> SupplierLedgers::find(std::int64_t company_id, const std::string& gstin) const {
-  const auto wanted = upperTrimmed(gstin);
-  if (wanted.empty()) return std::nullopt;
-  return openCompany(databases_, company_id)->withReader([&](store::Database& db) -> std::optional<Found> {
-    const auto classes = LedgerClasses::load(db);
-    std::optional<Found> party;
-    for (const auto& ledger : classes.ledgers()) {
-      if (!classes.debtorOrCreditor(ledger.id) || gstinOf(ledger) != wanted) continue;
-      if (classes.under(ledger.id, "sundry_creditors")) return Found{ledger.id, ledger.name, false};
-      if (!party) party = Found{ledger.id, ledger.name, false};
-    }
-    return party;
-  });
+std::int64_t creditorsGroupId(store::Database& db) {
+  for (const auto& link : store::listGroupLinks(db)) {
+    if (link.system_key == "sundry_creditors") return link.group_id;
+  }
+  refuseInput("The company's Sundry Creditors group is missing; the supplier's ledger cannot be made.");
 }
 
-SupplierLedgers::Found SupplierLedgers::findOrCreate(std::int64_t company_id, const Session& session,
-                                                     const Supplier& supplier) {
-  const auto gstin = upperTrimmed(supplier.gstin);
+}  // namespace
+
+std::optional<store::LedgerRow> ledgerWithGstin(store::Database& db, const std::string& gstin) {
+  const auto wanted = upperTrimmed(gstin);
+  if (wanted.empty()) return std::nullopt;
+  const auto classes = LedgerClasses::load(db);
+  std::optional<store::LedgerRow> party;
+  for (const auto& ledger : classes.ledgers()) {
+    if (!classes.debtorOrCreditor(ledger.id) || gstinOf(ledger) != wanted) continue;
+    if (classes.under(ledger.id, "sundry_creditors")) return ledger;
+    if (!party) party = ledger;
+  }
+  return party;
+}
+
+SupplierLedger findOrCreateSupplier(store::Database& db, const std::string& gstin_text, const std::string& name_text) {
+  const auto gstin = upperTrimmed(gstin_text);
   if (const auto problem = domain::checkGstin(gstin); problem != domain::GstinProblem::None) {
     refuseInput("The supplier's GSTIN '" + gstin + "' is not valid: " + domain::gstinProblemMessage(problem));
   }
-  if (auto found = find(company_id, gstin)) return *found;
+  if (auto found = ledgerWithGstin(db, gstin)) return {found->id, found->name, false};
 
-  auto name = trimmed(supplier.name);
+  auto name = trimmed(name_text);
   if (name.empty()) name = gstin;
-  const bool taken = openCompany(databases_, company_id)->withReader(
-      [&](store::Database& db) { return store::ledgerIdByName(db, name).has_value(); });
-  if (taken) name += " (" + gstin + ")";
+  if (store::ledgerIdByName(db, name)) name += " (" + gstin + ")";
   const auto state = domain::gstStateName(gstin.substr(0, 2));
-  nlohmann::json body = {{"ledger_name", name},
-                         {"group_name", "Sundry Creditors"},
-                         {"gstin", gstin},
-                         {"pan_no", gstin.substr(2, 10)},
-                         {"registration_type", "Regular"},
-                         {"country", "India"},
-                         {"state", state ? std::string(*state) : ""},
-                         {"address", trimmed(supplier.address)},
-                         {"city", trimmed(supplier.city)},
-                         {"pincode", trimmed(supplier.pincode)}};
-  const auto id = masters_.createLedger(company_id, session, body);
-  return {id, name, true};
+  const nlohmann::json extra = {{"gstin", gstin},
+                                {"pan_no", gstin.substr(2, 10)},
+                                {"registration_type", "Regular"},
+                                {"country", "India"},
+                                {"state", state ? std::string(*state) : ""}};
+  store::LedgerRow row;
+  row.name = name;
+  row.group_id = creditorsGroupId(db);
+  row.extra_json = extra.dump();
+  return {store::insertLedger(db, row), name, true};
 }
 
 }  // namespace tavrello::app
