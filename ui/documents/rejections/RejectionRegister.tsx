@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { formatDate, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
@@ -6,7 +6,8 @@ import { PrintTitle, RangeForm } from '../../frame/reports/ReportControls';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { readSession, reportCompanyId, writeSession } from '../../frame/reports/reportSession';
 import { ReportTabs } from '../../frame/reports/ReportTabs';
-import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
+import { useReportLoader } from '../../frame/reports/useReportLoader';
+import { useReportScreen } from '../../frame/reports/useReportScreen';
 import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { callServer } from '../../frame/serverCalls';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -42,33 +43,23 @@ export function RejectionRegister({ setScreen }: ScreenModuleProps) {
   const [range, setRange] = useState(storedRange);
   const [entries, setEntries] = useState<RejectionEntry[]>([]);
   const [search, setSearch] = useState('');
-  const [loading, setLoading] = useState(false);
-  const requests = useLatestRequest();
 
   const shown = useMemo(() => shownRejections(entries, kind, search), [entries, kind, search]);
   const open = (entry: RejectionEntry) => setScreen(kind === 'Rejection In' ? 'RejectionIn' : 'RejectionOut', entry.unique_id || entry.vch_no);
   const screen = useReportScreen({ lines: shown, rowId: (entry) => String(entry.unique_id ?? entry.vch_no), linesActive: true, onOpen: open });
   const { resetLines } = screen;
 
-  const loadRejections = useCallback(
-    async (wanted: { from: string; to: string }) => {
-      const ticket = requests.next();
-      setLoading(true);
-      try {
-        const query = `company_id=${encodeURIComponent(String(reportCompanyId()))}&from=${wanted.from}&to=${wanted.to}&t=${Date.now()}`;
-        const answer = await callServer(`/api/reports/daybook?${query}`);
-        if (!requests.isLatest(ticket)) return;
-        resetLines();
-        setEntries(answer.success && Array.isArray(answer.body.entries) ? rejectionEntries(answer.body.entries as RejectionEntry[]) : []);
-      } catch (error) {
-        console.error('Rejection register fetch failed', error);
-        if (requests.isLatest(ticket)) setEntries([]);
-      } finally {
-        if (requests.isLatest(ticket)) setLoading(false);
-      }
+  const { loading, load: loadRejections } = useReportLoader({
+    request: (wanted: { from: string; to: string }) =>
+      callServer(`/api/reports/daybook?company_id=${encodeURIComponent(String(reportCompanyId()))}&from=${wanted.from}&to=${wanted.to}&t=${Date.now()}`),
+    onAnswer: (answer) => {
+      resetLines();
+      setEntries(answer.success && Array.isArray(answer.body.entries) ? rejectionEntries(answer.body.entries as RejectionEntry[]) : []);
     },
-    [requests, resetLines],
-  );
+    failureLabel: 'Rejection register fetch failed',
+    loadingAtFirst: true,
+    onFailure: () => setEntries([]),
+  });
 
   useEffect(() => {
     void loadRejections(storedRange());

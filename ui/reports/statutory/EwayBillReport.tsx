@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { formatDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
@@ -6,7 +6,8 @@ import { PrintTitle, RangeForm } from '../../frame/reports/ReportControls';
 import { indianAmount } from '../../frame/reports/reportFormat';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { reportCompanyId } from '../../frame/reports/reportSession';
-import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
+import { useReportLoader } from '../../frame/reports/useReportLoader';
+import { useReportScreen } from '../../frame/reports/useReportScreen';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -35,8 +36,6 @@ export function EwayBillReport({ setScreen }: ScreenModuleProps) {
   const [range, setRange] = useState(() => storedRange());
   const [documents, setDocuments] = useState<OutwardDocument[]>([]);
   const [filters, setFilters] = useState<EwayFilters>(NO_FILTERS);
-  const [loading, setLoading] = useState(false);
-  const requests = useLatestRequest();
 
   const shown = useMemo(() => filteredDocuments(documents, filters), [documents, filters]);
   const open = (document: OutwardDocument) => {
@@ -52,23 +51,16 @@ export function EwayBillReport({ setScreen }: ScreenModuleProps) {
   });
   const { resetLines } = screen;
 
-  const load = useCallback(
-    async (wanted: { from: string; to: string }) => {
-      const ticket = requests.next();
-      setLoading(true);
-      try {
-        const answer = await fetchOutwardDocuments(reportCompanyId(), wanted.from, wanted.to);
-        if (!requests.isLatest(ticket) || !answer.success) return;
-        resetLines();
-        setDocuments(Array.isArray(answer.body.gstr1) ? (answer.body.gstr1 as OutwardDocument[]) : []);
-      } catch (error) {
-        console.error('API Error:', error);
-      } finally {
-        if (requests.isLatest(ticket)) setLoading(false);
-      }
+  const { loading, load } = useReportLoader({
+    request: (wanted: { from: string; to: string }) => fetchOutwardDocuments(reportCompanyId(), wanted.from, wanted.to),
+    onAnswer: (answer) => {
+      if (!answer.success) return;
+      resetLines();
+      setDocuments(Array.isArray(answer.body.gstr1) ? (answer.body.gstr1 as OutwardDocument[]) : []);
     },
-    [requests, resetLines],
-  );
+    failureLabel: 'API Error:',
+    loadingAtFirst: true,
+  });
 
   useEffect(() => {
     void load(storedRange());

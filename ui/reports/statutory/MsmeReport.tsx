@@ -1,11 +1,12 @@
-import { useCallback, useEffect, useMemo, useState } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { formatDate, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { indianAmount } from '../../frame/reports/reportFormat';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { reportCompanyId } from '../../frame/reports/reportSession';
-import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
+import { useReportLoader } from '../../frame/reports/useReportLoader';
+import { useReportScreen } from '../../frame/reports/useReportScreen';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -30,8 +31,6 @@ interface Apart {
 export function MsmeReport({ setScreen, activeCompany }: ScreenModuleProps) {
   const [bills, setBills] = useState<MsmeBill[]>([]);
   const [apart, setApart] = useState<Apart>({ medium: [], unreadable: [] });
-  const [loading, setLoading] = useState(true);
-  const requests = useLatestRequest();
   const companyId = activeCompany?.company_id ?? reportCompanyId();
   const companyName = activeCompany?.company_name ? String(activeCompany.company_name) : '';
   const today = toIsoDate(new Date());
@@ -54,29 +53,25 @@ export function MsmeReport({ setScreen, activeCompany }: ScreenModuleProps) {
   const screen = useReportScreen({ lines, rowId: (line) => line.id, linesActive: true, onOpen: open });
   const { resetLines } = screen;
 
-  const load = useCallback(async () => {
-    const ticket = requests.next();
-    setLoading(true);
-    try {
-      const answer = await fetchMsmeOverdue(companyId);
-      if (!requests.isLatest(ticket)) return;
+  const { loading, load } = useReportLoader({
+    request: (company: string | number) => fetchMsmeOverdue(company),
+    onAnswer: (answer) => {
       resetLines();
       setBills(answer.success && Array.isArray(answer.data) ? (answer.data as MsmeBill[]) : []);
       setApart({
         medium: Array.isArray(answer.body.medium) ? (answer.body.medium as MsmeBill[]) : [],
         unreadable: Array.isArray(answer.body.without_references) ? (answer.body.without_references as Apart['unreadable']) : [],
       });
-    } catch (error) {
-      console.error('Failed to fetch MSME data', error);
-      if (requests.isLatest(ticket)) setBills([]);
-    } finally {
-      if (requests.isLatest(ticket)) setLoading(false);
-    }
-  }, [companyId, requests, resetLines]);
+    },
+    failureLabel: 'Failed to fetch MSME data',
+    loadingAtFirst: true,
+    onFailure: () => setBills([]),
+  });
 
+  // On opening and whenever the active company changes.
   useEffect(() => {
-    void load();
-  }, [load]);
+    void load(companyId);
+  }, [load, companyId]);
 
   const exportCsv = () => {
     if (bills.length === 0) {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
+import { useEffect, useMemo, useRef, useState, type FormEvent } from 'react';
 import { browser } from '../../frame/browser';
 import { formatDate, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
@@ -7,7 +7,8 @@ import { indianAmount } from '../../frame/reports/reportFormat';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { readSession, reportCompanyId, writeSession } from '../../frame/reports/reportSession';
 import { ReportTabs } from '../../frame/reports/ReportTabs';
-import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
+import { useReportLoader } from '../../frame/reports/useReportLoader';
+import { useReportScreen } from '../../frame/reports/useReportScreen';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { useF2DateShortcut } from '../../frame/useF2DateShortcut';
@@ -44,8 +45,6 @@ export function ProvisionalVouchers({ setScreen }: ScreenModuleProps) {
   const [range, setRange] = useState(storedRange);
   const [vouchers, setVouchers] = useState<ProvisionalVoucher[]>([]);
   const [search, setSearch] = useState('');
-  const [loading, setLoading] = useState(false);
-  const requests = useLatestRequest();
   const fromField = useRef<HTMLInputElement>(null);
   useF2DateShortcut(fromField);
 
@@ -57,24 +56,16 @@ export function ProvisionalVouchers({ setScreen }: ScreenModuleProps) {
   const screen = useReportScreen({ lines: listed, rowId: (voucher) => String(voucher.unique_id ?? voucher.vch_no), linesActive: true, onOpen: open });
   const { resetLines } = screen;
 
-  const load = useCallback(
-    async (wanted: { from: string; to: string }) => {
-      const ticket = requests.next();
-      setLoading(true);
-      try {
-        const answer = await fetchProvisional(reportCompanyId(), wanted.from, wanted.to);
-        if (!requests.isLatest(ticket)) return;
-        resetLines();
-        setVouchers(answer.success && Array.isArray(answer.data) ? (answer.data as ProvisionalVoucher[]) : []);
-      } catch (error) {
-        console.error('Provisional vouchers fetch failed', error);
-        if (requests.isLatest(ticket)) setVouchers([]);
-      } finally {
-        if (requests.isLatest(ticket)) setLoading(false);
-      }
+  const { loading, load } = useReportLoader({
+    request: (wanted: { from: string; to: string }) => fetchProvisional(reportCompanyId(), wanted.from, wanted.to),
+    onAnswer: (answer) => {
+      resetLines();
+      setVouchers(answer.success && Array.isArray(answer.data) ? (answer.data as ProvisionalVoucher[]) : []);
     },
-    [requests, resetLines],
-  );
+    failureLabel: 'Provisional vouchers fetch failed',
+    loadingAtFirst: true,
+    onFailure: () => setVouchers([]),
+  });
 
   useEffect(() => {
     void load(storedRange());

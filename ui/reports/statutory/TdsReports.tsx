@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { formatDate, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
@@ -7,7 +7,8 @@ import { indianAmount } from '../../frame/reports/reportFormat';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { reportCompanyId } from '../../frame/reports/reportSession';
 import { ReportTabs } from '../../frame/reports/ReportTabs';
-import { useLatestRequest, useReportScreen } from '../../frame/reports/useReportScreen';
+import { useReportLoader } from '../../frame/reports/useReportLoader';
+import { useReportScreen } from '../../frame/reports/useReportScreen';
 import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { VirtualTable } from '../../frame/reports/VirtualTable';
 import { saveTextFile } from '../../frame/widgets/csvDownload';
@@ -29,8 +30,6 @@ export function TdsReports({ setScreen }: ScreenModuleProps) {
   const [register, setRegister] = useState<TaxRegister>('TDS');
   const [range, setRange] = useState({ from: monthStart(), to: toIsoDate(new Date()) });
   const [entries, setEntries] = useState<Record<TaxRegister, TaxEntry[]>>({ TDS: [], TCS: [] });
-  const [loading, setLoading] = useState(false);
-  const requests = useLatestRequest();
   const shown = entries[register];
 
   const open = (entry: TaxEntry) => {
@@ -40,26 +39,19 @@ export function TdsReports({ setScreen }: ScreenModuleProps) {
   const screen = useReportScreen({ lines: shown, rowId: (entry) => `${entry.unique_id ?? entry.vch_no}`, linesActive: true, onOpen: open });
   const { resetLines } = screen;
 
-  const load = useCallback(
-    async (wanted: { from: string; to: string }) => {
-      const ticket = requests.next();
-      setLoading(true);
-      try {
-        const answer = await fetchTaxRegisters(reportCompanyId(), wanted.from, wanted.to);
-        if (!requests.isLatest(ticket) || !answer.success) return;
-        resetLines();
-        setEntries({
-          TDS: Array.isArray(answer.body.tds) ? (answer.body.tds as TaxEntry[]) : [],
-          TCS: Array.isArray(answer.body.tcs) ? (answer.body.tcs as TaxEntry[]) : [],
-        });
-      } catch (error) {
-        console.error('TDS/TCS fetch failed', error);
-      } finally {
-        if (requests.isLatest(ticket)) setLoading(false);
-      }
+  const { loading, load } = useReportLoader({
+    request: (wanted: { from: string; to: string }) => fetchTaxRegisters(reportCompanyId(), wanted.from, wanted.to),
+    onAnswer: (answer) => {
+      if (!answer.success) return;
+      resetLines();
+      setEntries({
+        TDS: Array.isArray(answer.body.tds) ? (answer.body.tds as TaxEntry[]) : [],
+        TCS: Array.isArray(answer.body.tcs) ? (answer.body.tcs as TaxEntry[]) : [],
+      });
     },
-    [requests, resetLines],
-  );
+    failureLabel: 'TDS/TCS fetch failed',
+    loadingAtFirst: true,
+  });
 
   // On opening only (the range then is the first one); "Fetch Data" asks again.
   const openingRange = useRef(range);
