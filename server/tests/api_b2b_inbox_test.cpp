@@ -187,12 +187,14 @@ TEST_F(B2bInbox, RejectingABillRemovesItAndTheInboxOfOneCompanyNeverShowsAnother
 
   EXPECT_EQ(inbox(kOwnGstin)["data"].size(), 1u);
   EXPECT_EQ(inbox(kOtherCompanyGstin, &other_)["data"][0]["invoice_no"], "KF/25/200");
-  // Asking for another company's GSTIN is refused, whatever the token.
+  // Asking for another company's GSTIN is refused: the inbox is the token's company's.
   const auto foreign = inbox(kOtherCompanyGstin);
   EXPECT_EQ(foreign["success"], false);
-  EXPECT_TRUE(foreign["data"].empty() || foreign["data"].is_object()) << foreign.dump();
-  // The bill ids of one company mean nothing in another.
-  EXPECT_EQ(call("POST", "/api/edi/mark-cleared/" + std::to_string(id), nullptr, &other_)["success"], false);
+  EXPECT_EQ(foreign["message"], "This inbox holds the bills of GSTIN " + kOwnGstin + ", the company you are logged in to.");
+  // Bill numbers are the company's own: the other company clearing its bill
+  // of the same number leaves this one in place.
+  ASSERT_EQ(call("POST", "/api/edi/mark-cleared/" + std::to_string(id), nullptr, &other_)["success"], true);
+  EXPECT_TRUE(inbox(kOtherCompanyGstin, &other_)["data"].empty());
   EXPECT_EQ(inbox()["data"].size(), 1u);
 
   const auto rejected = call("POST", "/api/edi/mark-cleared/" + std::to_string(id));

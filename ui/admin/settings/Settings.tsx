@@ -367,6 +367,18 @@ export function Settings({ setScreen, settings = {}, setSettings, activeCompany 
               />
             </Field>
           </div>
+          <Field label="B2B Exchange Key">
+            <PasswordField
+              aria-label="B2B Exchange Key"
+              placeholder="The key agreed with the supplier's Tavrello..."
+              disabled={!mainUnlocked}
+              value={text(settings, 'edi_exchange_key')}
+              onChange={edit('edi_exchange_key')}
+            />
+          </Field>
+          <p className="muted small">
+            A supplier whose Tavrello keeps the same key sends its bills straight into your B2B Inbox.
+          </p>
           <p className="muted small">🔒 256-bit Encrypted. Stored locally on your device.</p>
           <div className="muted small">
             <strong>What this integration unlocks:</strong>
