@@ -4,7 +4,7 @@
 // money in, and whether a grand total closes the table.
 
 import type { ReactNode } from 'react';
-import { indianAmount } from './reportFormat';
+import { indianAmount, sumInPaise } from './reportFormat';
 import { VirtualTable } from './VirtualTable';
 
 export interface SummaryLine {
@@ -39,10 +39,8 @@ const shown = (amount: number) => (amount > 0 ? indianAmount(amount) : '-');
 const toneClass = (amount: number, tone: AmountTone) => (amount > 0 ? `amount-${tone}` : 'amount-none');
 const closingText = (line: SummaryLine) => (line.closing > 0 ? `${indianAmount(line.closing)} ${line.side}`.trim() : '-');
 
-/** Sums in paise, so a hundred lines of 0.1 total 10.00 and not 9.99…. */
-export function summaryColumnTotal<T>(lines: readonly T[], amountOf: (line: T) => number): number {
-  return lines.reduce((paise, line) => paise + Math.round(amountOf(line) * 100), 0) / 100;
-}
+/** A column's total, summed in paise. */
+export const summaryColumnTotal = sumInPaise;
 
 export function PeriodSummaryTable<T extends SummaryLine>(props: PeriodSummaryTableProps<T>): ReactNode {
   const { lines, headings, firstOf, secondOf, onOpen } = props;

@@ -27,6 +27,11 @@ export function indianAmount(value: number): string {
   return `${grouped},${rupees.slice(-3)}.${paise}`;
 }
 
+/** Sums amounts in paise, so a hundred lines of 0.1 total 10.00 and not 9.99…. */
+export function sumInPaise<T>(items: readonly T[], amountOf: (item: T) => number): number {
+  return items.reduce((paise, item) => paise + Math.round(amountOf(item) * 100), 0) / 100;
+}
+
 /** The absolute value in the amount format; anything unreadable shows 0.00. */
 export function amountText(value: unknown): string {
   return indianAmount(Math.abs(amountValue(value)));

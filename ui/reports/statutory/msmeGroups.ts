@@ -3,6 +3,7 @@
 // server's order) with each supplier's total, and the CSV of the groups.
 
 import { formatDate } from '../../frame/dates';
+import { sumInPaise } from '../../frame/reports/reportFormat';
 import { amountValue } from '../../frame/widgets/indianNumber';
 import { csvLine, csvRaw } from '../../frame/widgets/csvDownload';
 
@@ -31,11 +32,6 @@ export interface SupplierGroup {
 
 const text = (value: unknown) => (value === null || value === undefined ? '' : String(value));
 
-/** Sums in paise, so a column of two-decimal amounts adds up exactly. */
-function sumRupees(values: readonly unknown[]): number {
-  return values.reduce<number>((paise, value) => paise + Math.round(amountValue(value) * 100), 0) / 100;
-}
-
 export function supplierGroups(bills: readonly MsmeBill[]): SupplierGroup[] {
   const groups = new Map<string, SupplierGroup>();
   for (const bill of bills) {
@@ -47,7 +43,7 @@ export function supplierGroups(bills: readonly MsmeBill[]): SupplierGroup[] {
     }
     group.bills.push(bill);
   }
-  for (const group of groups.values()) group.total = sumRupees(group.bills.map((bill) => bill.pending_amount));
+  for (const group of groups.values()) group.total = sumInPaise(group.bills, (bill) => amountValue(bill.pending_amount));
   return [...groups.values()];
 }
 

@@ -1,6 +1,7 @@
 // The provisional vouchers as the screen sorts them: three registers
 // (a voucher may be in two), the search, the grand total and the CSV.
 
+import { sumInPaise } from '../../frame/reports/reportFormat';
 import { amountValue } from '../../frame/widgets/indianNumber';
 import { csvLine, csvRaw } from '../../frame/widgets/csvDownload';
 
@@ -50,7 +51,7 @@ export function listedVouchers(
 }
 
 export function grandTotal(vouchers: readonly ProvisionalVoucher[]): number {
-  return vouchers.reduce((paise, voucher) => paise + Math.round(amountValue(voucher.amount) * 100), 0) / 100;
+  return sumInPaise(vouchers, (voucher) => amountValue(voucher.amount));
 }
 
 export function provisionalCsv(

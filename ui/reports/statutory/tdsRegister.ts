@@ -2,6 +2,7 @@
 // its total payable, and its CSV.
 
 import { formatDate } from '../../frame/dates';
+import { sumInPaise } from '../../frame/reports/reportFormat';
 import { amountValue } from '../../frame/widgets/indianNumber';
 import { csvLine } from '../../frame/widgets/csvDownload';
 
@@ -37,7 +38,7 @@ export const REGISTER_HEADINGS: Readonly<Record<TaxRegister, { title: string; no
 
 /** The register's total payable: the sum of its entries' tax, added in paise. */
 export function totalPayable(entries: readonly TaxEntry[]): number {
-  return entries.reduce((paise, entry) => paise + Math.round(amountValue(entry.amount) * 100), 0) / 100;
+  return sumInPaise(entries, (entry) => amountValue(entry.amount));
 }
 
 export function taxRegisterCsv(register: TaxRegister, entries: readonly TaxEntry[], range: { from: string; to: string }): string {
