@@ -58,7 +58,7 @@ describe('statutory registers and the B2B inbox', { timeout: TEST_LIMIT_MS * 3 }
 
   it('an e-invoice file is imported, reviewed and posted, and the purchase is in the register', { timeout: TEST_LIMIT_MS }, async () => {
     const { companyId, token } = await ownerOfCompany();
-    await api.send('POST', '/api/items', token, { company_id: companyId, item_name: 'Basmati Rice 25kg', gst_rate: 5, unit: 'BAG' });
+    await api.send('POST', '/api/items', token, { company_id: companyId, item_name: 'Basmati Rice 25kg', gst_rate: 5, unit: 'BAG', hsn_code: '1006' });
     const { page, dialogs } = await suite.loggedInPage(COMPANY, OWNER);
 
     const inbox = new B2BInboxPage(page);

@@ -140,7 +140,7 @@ TEST_F(B2bInbox, MalformedFilesAreRefusedWithTheReasonAndNothingWritten) {
 }
 
 TEST_F(B2bInbox, PostingCreatesAPurchaseWithRecomputedTaxesToTheSupplierFoundOrCreatedByGstin) {
-  createItem({{"item_name", "Basmati Rice 25kg"}, {"gst_rate", 5}, {"unit", "BAG"}});
+  createItem({{"item_name", "Basmati Rice 25kg"}, {"gst_rate", 5}, {"unit", "BAG"}, {"hsn_code", "1006"}});
   const auto id = importFile(eInvoice(kOwnGstin))["data"]["id"];
   const auto posted = call("POST", "/api/edi/post/" + std::to_string(id.get<std::int64_t>()), {{"hard_copy_received", true}});
   ASSERT_EQ(posted["success"], true) << posted.dump();

@@ -74,7 +74,7 @@ std::vector<Route> ediRoutes(app::Services& services) {
                                 [&services](const RequestContext& request) {
                                   app::requireEditRight(*request.session(), app::EditRight::Delete);
                                   services.inbox.reject(*request.companyId(), *request.session(), billIdOf(request));
-                                  return ok({}, "Bill rejected and removed from the inbox.");
+                                  return ok(nlohmann::json::object(), "Bill rejected and removed from the inbox.");
                                 }}),
       // Body: hard_copy_received (true/false).
       screenGated(kInboxUsers, {"POST", "/api/edi/post/:id", CompanyFrom::Token, Access::Token, BodyKind::Json,
