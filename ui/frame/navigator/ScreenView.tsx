@@ -20,7 +20,15 @@ import {
   Registers,
   StockSummary,
 } from '../../reports';
-import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
+import {
+  AccountingVoucherEntry,
+  BankStatementScanner,
+  BillScanner,
+  ChallanEntry,
+  Manufacturing,
+  PhysicalStock,
+  StockJournal,
+} from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -61,6 +69,8 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   PhysicalStock,
   ChallanEntry,
   Manufacturing,
+  AiScanner: BillScanner,
+  BankScanner: BankStatementScanner,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
