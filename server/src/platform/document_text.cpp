@@ -75,8 +75,11 @@ class Recogniser {
     if (api_.Init(nullptr, "eng+hin") != 0 && api_.Init(nullptr, "eng") != 0) {
       throw std::runtime_error("the text recogniser has no language data (tesseract-ocr-eng)");
     }
-    api_.SetPageSegMode(tesseract::PSM_AUTO);
-    // Keep the blanks between columns, so figures stay on their line apart.
+    api_.SetPageSegMode(tesseract::PSM_SINGLE_COLUMN);
+    // A bill is read as one column of lines: automatic layout analysis
+    // takes a table apart into blocks of one column each, and the figures
+    // then no longer stand on the line of their label. Blanks between
+    // columns are kept, so the figures stay apart on their line.
     api_.SetVariable("preserve_interword_spaces", "1");
     api_.SetVariable("user_defined_dpi", "300");
   }
