@@ -86,7 +86,10 @@ describe('bill scanner', { timeout: TEST_LIMIT_MS }, () => {
     await page.keyboard.press('Escape');
     await scanner.dashboard.waitFor();
     const daybook = new DaybookPage(page);
-    await daybook.openFromDashboard();
+    // Back from a screen opened from the menu, the dashboard shows the menu again.
+    if (!(await scanner.dashboard.menu.isVisible())) await scanner.dashboard.openMenu();
+    await scanner.dashboard.chooseEntry('Daybook');
+    await daybook.waitFor();
     await daybook.fetch('2026-11-01', '2026-11-30');
     const line = daybook.detailed.line('Ganesh Hardware Pune');
     await line.first().waitFor();
