@@ -10,12 +10,14 @@ APT_PACKAGES=(
   # server
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libsodium-dev libssl-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # server: reading scanned bills and statements (PDF text, pictures, English and Hindi recognition)
+  libpoppler-cpp-dev libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-hin
   # shell
   libwebkit2gtk-4.1-dev libgtk-3-dev
   # UI build and browser tests (firefox-esr: the served page in a second engine)
   nodejs npm chromium firefox-esr
   # shell smoke test and benchmarks
-  xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils imagemagick wrk
+  xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils xdotool imagemagick wrk
   # fonts of the screens' texts; Symbola draws the few symbols ("⛶") the others lack
   fonts-dejavu-core fonts-noto-color-emoji fonts-lohit-deva fonts-symbola
 )

@@ -208,42 +208,37 @@ void B2bInbox::reject(std::int64_t company_id, const Session& session, std::int6
 }
 
 json B2bInbox::post(std::int64_t company_id, const Session& session, std::int64_t bill_id, bool hard_copy_received) {
-  const auto company = openCompany(databases_, company_id);
-  const auto row = company->withReader([&](store::Database& db) { return store::findInboundBill(db, bill_id); });
-  if (!row || row->status != "pending") {
-    throw UserError(UserError::Kind::NotFound, "There is no pending bill " + std::to_string(bill_id) + " in the inbox.");
-  }
-  const auto invoice = readOrRefuse(json::parse(row->document_json, nullptr, false));
-  // The supplier's ledger goes in first, in a transaction of its own: the
-  // invoice path opens its own. It stays if the invoice is then refused.
   requireEditRight(session, EditRight::Add);
-  const auto supplier = company->withWriter(
-      [&](store::Database& db) { return findOrCreateSupplier(db, invoice.seller.gstin, invoice.sellerName()); });
+  // One transaction: the supplier's new ledger, the purchase and the bill's
+  // clearing go in together or not at all.
+  return openCompany(databases_, company_id)->withWriter([&](store::Database& db) {
+    const auto row = store::findInboundBill(db, bill_id);
+    if (!row || row->status != "pending") {
+      throw UserError(UserError::Kind::NotFound, "There is no pending bill " + std::to_string(bill_id) + " in the inbox.");
+    }
+    const auto invoice = readOrRefuse(json::parse(row->document_json, nullptr, false));
+    const auto supplier = findOrCreateSupplier(db, invoice.seller.gstin, invoice.sellerName());
 
-  PurchaseNaming naming;
-  company->withReader([&](store::Database& db) {
+    PurchaseNaming naming;
     const auto purchase = store::ledgerIdBySystemKey(db, "purchase");
     const auto ledger = purchase ? store::findLedger(db, *purchase) : std::nullopt;
     naming.purchase_ledger = ledger ? ledger->name : "Purchase Account";
-  });
-  naming.item_named = [&company](const std::string& description) {
-    return company->withReader([&](store::Database& db) -> std::optional<std::string> {
+    naming.item_named = [&db](const std::string& description) -> std::optional<std::string> {
       const auto id = store::itemIdByName(db, description);
       if (!id) return std::nullopt;
       return store::findItem(db, *id)->name;
-    });
-  };
-  const auto saved = invoices_.save(
-      company_id, session, purchaseBodyOf(invoice, company_id, supplier.ledger_id, row->source, hard_copy_received, naming));
-  company->withWriter([&](store::Database& db) {
+    };
+    const auto saved = invoices_.saveIn(
+        db, company_id, session,
+        purchaseBodyOf(invoice, company_id, supplier.ledger_id, row->source, hard_copy_received, naming));
     store::clearInboundBill(db, bill_id, "posted", saved.voucher_id, platform::utcTimestamp(platform::unixSecondsNow()),
                             session.user);
+    return json{{"vch_no", saved.vch_no},
+                {"unique_id", saved.unique_id},
+                {"voucher_id", saved.voucher_id},
+                {"party_name", supplier.name},
+                {"party_created", supplier.created}};
   });
-  return {{"vch_no", saved.vch_no},
-          {"unique_id", saved.unique_id},
-          {"voucher_id", saved.voucher_id},
-          {"party_name", supplier.name},
-          {"party_created", supplier.created}};
 }
 
 std::optional<B2bInbox::Received> B2bInbox::receive(const CompanyDirectory& directory, const std::string& presented_key,

@@ -33,7 +33,15 @@ import {
   StockSummary,
   TdsReports,
 } from '../../reports';
-import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
+import {
+  AccountingVoucherEntry,
+  BankStatementScanner,
+  BillScanner,
+  ChallanEntry,
+  Manufacturing,
+  PhysicalStock,
+  StockJournal,
+} from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -80,6 +88,8 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   PhysicalStock,
   ChallanEntry,
   Manufacturing,
+  AiScanner: BillScanner,
+  BankScanner: BankStatementScanner,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
