@@ -86,8 +86,9 @@ describe('statutory registers and the B2B inbox', { timeout: TEST_LIMIT_MS * 3 }
     await inbox.waitForChecked();
     assert.equal(await inbox.bills.status(), 'Inbox is empty! No pending bills. 🎉');
 
-    await inbox.button('← Back').click();
-    const register = new RegistersPage(page);
+    // The purchase register, on a fresh page of the same company.
+    const { page: registerPage } = await suite.loggedInPage(COMPANY, OWNER);
+    const register = new RegistersPage(registerPage);
     await register.openFromDashboard();
     await register.fetchBy(() => register.tabs.getByRole('tab', { name: 'Purchase', exact: true }).click());
     await register.fetch('2025-06-01', '2025-06-30');
