@@ -257,6 +257,24 @@ TEST_F(StatementScanning, ThreeBanksLayoutsAreReadWithLedgersSuggested) {
   }
 }
 
+TEST_F(StatementScanning, APdfStatementIsReadFromItsTextLines) {
+  const auto answer = upload("/api/smart/scan-bank", "statementFile",
+                             scan_fixtures::textPdf({"HDFC BANK  Statement of account  01/04/2026 to 30/04/2026",
+                                                     "Date       Narration                    Amount      Balance",
+                                                     "Opening Balance                                    10,000.00",
+                                                     "01/04/2026 UPI-RAMESH KUMAR           5,000.00    15,000.00",
+                                                     "03/04/2026 NEFT-SHARMA TRADERS        2,500.00    12,500.00",
+                                                     "Page 1 of 1"}),
+                             "statement.pdf");
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  EXPECT_EQ(answer["statement"]["source"], "pdf_text");
+  EXPECT_EQ(answer["statement"]["balance_chain"], "chained");
+  ASSERT_EQ(answer["data"].size(), 2u) << answer.dump();
+  EXPECT_EQ(paiseOf(answer["data"][0]["deposit"]), 500000);
+  EXPECT_EQ(paiseOf(answer["data"][1]["withdrawal"]), 250000);
+  EXPECT_EQ(answer["data"][1]["suggested_party"], "Sharma Traders");
+}
+
 TEST_F(StatementScanning, ABalanceThatDoesNotChainIsFlagged) {
   const auto answer = scanBank(hdfc("14000.00"));
   ASSERT_EQ(answer["success"], true) << answer.dump();
