@@ -99,6 +99,20 @@ TEST_F(Scanning, APhotoOfABillIsReadByCharacterRecognition) {
   EXPECT_EQ(bill["checks_passed"], true) << bill["checks"].dump() << bill["text"];
 }
 
+TEST_F(Scanning, AScannedPdfWithoutTextIsRenderedAndRecognised) {
+  const auto photo = folder_.path() / "scan.png";
+  ASSERT_TRUE(scan_fixtures::renderTextPng(billLines(kOtherState, "MH-77", "2,360.00"), photo));
+  const auto gray = scan_fixtures::grayPixels(photo);
+  ASSERT_EQ(gray.size(), 1654u * 2339u);
+  const auto answer = scanBill(scan_fixtures::picturePdf(gray, 1654, 2339));
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  const auto& bill = answer["parsedData"];
+  EXPECT_EQ(bill["source"], "ocr");
+  EXPECT_EQ(bill["gstin"], kOtherState) << bill["text"];
+  EXPECT_EQ(bill["invoice_no"], "MH-77") << bill["text"];
+  EXPECT_EQ(paiseOf(bill["total_amount"]), 236000) << bill["text"];
+}
+
 TEST_F(Scanning, ABillWhoseTotalIsNotItsTaxesIsFlagged) {
   const auto answer = scanBill(scan_fixtures::textPdf(billLines(kLocalSupplier, "SGH/2026/119", "2,630.00")));
   ASSERT_EQ(answer["success"], true) << answer.dump();
