@@ -7,3 +7,4 @@ export { OrderEntry } from './orders/OrderEntry';
 export { OrderRegister } from './orders/OrderRegister';
 export { EstimateEntry } from './orders/EstimateEntry';
 export { EstimateRegister } from './orders/EstimateRegister';
+export { ItemWiseSalesReport } from './itemWise/ItemWiseSalesReport';

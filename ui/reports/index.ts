@@ -10,3 +10,7 @@ export { StockSummary } from './stock/StockSummary';
 export { CashBankBook } from './cashBank/CashBankBook';
 export { BankReconciliation } from './bankReco/BankReconciliation';
 export { Registers } from './registers/Registers';
+export { StockAgingReport } from './aging/StockAgingReport';
+export { ExpiryReport } from './expiry/ExpiryReport';
+export { StoreReport } from './store/StoreReport';
+export { ComparativeMIS } from './mis/ComparativeMIS';

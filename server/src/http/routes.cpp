@@ -12,6 +12,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
     for (auto& route : area(services)) table.add(std::move(route));
   }
   for (auto& route : manufacturingRoutes(services)) table.add(std::move(route));
+  for (auto& route : analysisRoutes(services)) table.add(std::move(route));
   if (with_test_routes) {
     for (auto& route : testRoutes(services)) table.add(std::move(route));
   }

@@ -24,6 +24,8 @@ std::vector<Route> outstandingRoutes(app::Services& services);
 std::vector<Route> bankingRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
+// Stock aging, batch expiry, store register, item-wise sales, the MIS.
+std::vector<Route> analysisRoutes(app::Services& services);
 std::vector<Route> manufacturingRoutes(app::Services& services);
 std::vector<Route> outsideServiceRoutes(app::Services& services);
 std::vector<Route> gstRoutes(app::Services& services);

@@ -409,6 +409,16 @@ const std::vector<Migration>& companyMigrations() {
            ") WITHOUT ROWID",
            "CREATE INDEX bank_clearings_by_voucher ON bank_clearings (voucher_id)",
        }},
+      {11,
+       "batch indexes",
+       {
+           // The batch expiry report reads only the movements and lines that
+           // name a batch; partial indexes keep that to those rows.
+           "CREATE INDEX stock_movements_by_batch ON stock_movements (item_id, batch, qty_milli, value_paise) "
+           "WHERE batch <> ''",
+           "CREATE INDEX voucher_lines_by_batch ON voucher_lines (item_id, json_extract(extra, '$.batch_no')) "
+           "WHERE json_extract(extra, '$.batch_no') IS NOT NULL",
+       }},
   };
   return migrations;
 }

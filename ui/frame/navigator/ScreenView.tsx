@@ -4,7 +4,7 @@ import { Settings } from '../../admin/settings/Settings';
 import { AdminSupport } from '../../admin/support/AdminSupport';
 import { UserMaster } from '../../admin/users/UserMaster';
 import { Dashboard } from '../dashboard/Dashboard';
-import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, OrderEntry, OrderRegister } from '../../documents';
+import { EstimateEntry, EstimateRegister, InvoiceEntry, InvoicePrint, ItemWiseSalesReport, OrderEntry, OrderRegister } from '../../documents';
 import { BomMaster, HubMaster, ItemMaster, LedgerMaster, PriceListManager, VoucherTypeMaster } from '../../masters';
 import { SelectCompany } from '../SelectCompany';
 import {
@@ -19,6 +19,10 @@ import {
   OutstandingReport,
   Registers,
   StockSummary,
+  StockAgingReport,
+  ExpiryReport,
+  StoreReport,
+  ComparativeMIS,
 } from '../../reports';
 import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
@@ -61,6 +65,11 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   PhysicalStock,
   ChallanEntry,
   Manufacturing,
+  StockAgingReport,
+  ExpiryReport,
+  StoreReport,
+  ComparativeMIS,
+  ItemWiseSalesReport,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
