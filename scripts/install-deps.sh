@@ -15,8 +15,9 @@ APT_PACKAGES=(
   # UI build and browser tests (firefox-esr: the served page in a second engine)
   nodejs npm chromium firefox-esr
   # shell smoke test and benchmarks
-  xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils imagemagick wrk
-  fonts-dejavu-core fonts-noto-color-emoji fonts-lohit-deva
+  xvfb xauth dbus-x11 iproute2 util-linux procps curl x11-utils xdotool imagemagick wrk
+  # fonts of the screens' texts; Symbola draws the few symbols ("⛶") the others lack
+  fonts-dejavu-core fonts-noto-color-emoji fonts-lohit-deva fonts-symbola
 )
 
 missing=()

@@ -183,6 +183,13 @@ else
   not_ok "a screenshot of the display can be taken"
 fi
 
+# Browser zoom keys: two presses of Ctrl+= give 125 %, kept for the next launch (checked there).
+check "the page starts at 100 % (innerWidth $(report_value "$WORK/main.report" width))" \
+  test "$(report_value "$WORK/main.report" width)" = 800
+xdotool mousemove 400 300 key --clearmodifiers ctrl+equal ctrl+equal 2>/dev/null
+check "Ctrl+= twice zooms to 125 % and remembers it" \
+  wait_for 10 bash -c 'grep -qx 1.25 "$(find "$0" -name zoom-level | head -1)"' "$WORK/data"
+
 # ---- 2. A second copy -----------------------------------------------------------------------
 servers_before=$(pgrep -x tavrello-server | wc -l)
 start_shell second
@@ -224,6 +231,8 @@ DEEP_PID=$SHELL_PID
 if wait_for 60 test -s "$WORK/deep.report"; then
   href=$(report_value "$WORK/deep.report" href)
   check "app://ui/catalog/share/5 shows the UI (location.href=$href)" test "$href" = "app://ui/catalog/share/5"
+  check "the remembered zoom applies at the next launch (innerWidth $(report_value "$WORK/deep.report" width))" \
+    test "$(report_value "$WORK/deep.report" width)" = 640
 else
   not_ok "app://ui/catalog/share/5 shows the UI"
 fi

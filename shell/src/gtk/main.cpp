@@ -20,6 +20,7 @@
 #include "gtk/server_child.h"
 #include "gtk/test_report.h"
 #include "gtk/web_views.h"
+#include "gtk/zoom_keys.h"
 
 namespace {
 
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   WebKitWebContext* context = gtk::create_web_context(profile);
   gtk::MainWindow main_window = gtk::open_main_window(context, choose_start_uri(), loop);
   g_object_add_weak_pointer(G_OBJECT(main_window.window), reinterpret_cast<gpointer*>(&main_window.window));
+  gtk::handle_zoom_keys(main_window.window, main_window.view, profile.web_data_dir + "/zoom-level");
   if (std::string report = env("TAVRELLO_SHELL_TEST_REPORT"); !report.empty())
     gtk::arm_test_report(main_window.view, report, started_us);
 

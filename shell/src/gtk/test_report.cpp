@@ -17,7 +17,7 @@ constexpr char kProbeFunction[] = R"JS(
   const host = window.tavrelloHost;
   const open = host && host.shell && host.shell.open;
   const frozen = !!host && Object.isFrozen(host) && Object.isFrozen(host.shell);
-  return { href: location.href, text: document.body.innerText,
+  return { href: location.href, text: document.body.innerText, width: String(window.innerWidth),
            bridge: typeof open + (frozen ? ' frozen' : ' not-frozen') };
 )JS";
 
@@ -45,6 +45,7 @@ void write_report(ReportState& state, JSCValue* page) {
   gint64 rendered_unix_ms = g_get_real_time() / 1000;
   std::string text = "href=" + string_field(page, "href") + "\n" +
                      "bridge=" + string_field(page, "bridge") + "\n" +
+                     "width=" + string_field(page, "width") + "\n" +
                      "rendered_unix_ms=" + std::to_string(rendered_unix_ms) + "\n" +
                      "since_main_ms=" + std::to_string(since_main_ms) + "\n" +
                      "---\n" + string_field(page, "text") + "\n";

@@ -3,6 +3,7 @@ import { browser } from '../../frame/browser';
 import { formatDate, toIsoDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
+import { PeriodSummaryTable } from '../../frame/reports/PeriodSummaryTable';
 import { PeriodChoice, PrintTitle, RangeForm, ViewSwitch, type ReportView } from '../../frame/reports/ReportControls';
 import { amountText, indianAmount, sideOf } from '../../frame/reports/reportFormat';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
@@ -48,7 +49,6 @@ function monthStart(today = new Date()): string {
 }
 
 const blankIfZero = (amount: number) => (amount > 0 ? indianAmount(amount) : '');
-const dashIfZero = (amount: number) => (amount > 0 ? indianAmount(amount) : '-');
 
 /** The key a book line opens its voucher by: its id, else "VCH-" and the voucher number, else its number. */
 function voucherKey(line: BookLine): string {
@@ -266,7 +266,15 @@ export function CashBankBook({ setScreen }: ScreenModuleProps) {
           ) : !book ? null : view === 'Detailed' ? (
             <BookTable book={book} lines={screen.visible} searching={searching} closing={closing} loading={loading} screen={screen} />
           ) : (
-            <BookSummaryTable buckets={buckets} period={period} onOpen={openBucket} />
+            <PeriodSummaryTable
+              label="Book summary"
+              lines={buckets}
+              headings={{ period: `Period (${period})`, first: 'Debit (Receipts)', second: 'Credit (Payments)' }}
+              firstOf={(bucket) => bucket.inward}
+              secondOf={(bucket) => bucket.outward}
+              onOpen={openBucket}
+              grandTotal={false}
+            />
           )}
           {book && !searching && (
             <ClosingBox
@@ -424,42 +432,6 @@ function BookTable({
           </tr>
         )
       }
-    />
-  );
-}
-
-function BookSummaryTable({ buckets, period, onOpen }: { buckets: readonly SummaryBucket[]; period: SummaryPeriod; onOpen(bucket: SummaryBucket): void }) {
-  return (
-    <VirtualTable
-      label="Book summary"
-      rows={buckets}
-      columns={5}
-      rowKey={(bucket) => bucket.key}
-      head={
-        <tr>
-          <th>Period ({period})</th>
-          <th className="num">Vouchers</th>
-          <th className="num">Debit (Receipts)</th>
-          <th className="num">Credit (Payments)</th>
-          <th className="num">Closing Balance</th>
-        </tr>
-      }
-      placeholder={
-        <tr>
-          <td className="report-status" colSpan={5}>
-            No data found.
-          </td>
-        </tr>
-      }
-      renderRow={(bucket, _index, place) => (
-        <tr key={bucket.key} {...place} className="data-row" onClick={() => onOpen(bucket)}>
-          <td className="cell-main">{bucket.name}</td>
-          <td className="num">{bucket.count}</td>
-          <td className="num amount-in">{dashIfZero(bucket.inward)}</td>
-          <td className="num amount-out">{dashIfZero(bucket.outward)}</td>
-          <td className="num">{bucket.closing > 0 ? `${indianAmount(bucket.closing)} ${bucket.side}` : '-'}</td>
-        </tr>
-      )}
     />
   );
 }

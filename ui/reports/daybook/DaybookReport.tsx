@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { browser } from '../../frame/browser';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
-import { periodSummary, summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
+import { periodSummary, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
 import { formatDate } from '../../frame/dates';
-import { amountText, balanceText } from '../../frame/reports/reportFormat';
+import { PeriodSummaryTable } from '../../frame/reports/PeriodSummaryTable';
 import { PeriodChoice, PrintTitle, RangeForm, ViewSwitch, type ReportView } from '../../frame/reports/ReportControls';
 import { ReportScreenFrame, SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { chooseRange, forgetSharedRange, readSession, takeSession, writeSession } from '../../frame/reports/reportSession';
@@ -269,7 +269,15 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
             }
           />
         ) : (
-          <DaybookSummary buckets={buckets} period={period} onOpen={openBucket} />
+          <PeriodSummaryTable
+            label="Daybook summary"
+            lines={buckets}
+            headings={{ period: `Particulars (${period})`, first: 'Inward (₹)', second: 'Outward (₹)' }}
+            firstOf={(bucket) => bucket.inward}
+            secondOf={(bucket) => bucket.outward}
+            onOpen={openBucket}
+            emptyClosing="0.00 Dr"
+          />
         )}
         {!fullScreen && view === 'Detailed' && (
           <p className="report-hint no-print">
@@ -280,57 +288,3 @@ export function DaybookReport({ setScreen, activeHub, fromDate = '', setFromDate
   );
 }
 
-function DaybookSummary({
-  buckets,
-  period,
-  onOpen,
-}: {
-  buckets: readonly SummaryBucket[];
-  period: SummaryPeriod;
-  onOpen(bucket: SummaryBucket): void;
-}) {
-  const totals = summaryTotals(buckets);
-  const last = buckets[buckets.length - 1];
-  const shown = (amount: number) => (amount > 0 ? formatIndianAmount(amount) : '-');
-  return (
-    <VirtualTable
-      label="Daybook summary"
-      rows={buckets}
-      columns={5}
-      rowKey={(bucket) => bucket.key}
-      head={
-        <tr>
-          <th>Particulars ({period})</th>
-          <th className="num">Vouchers</th>
-          <th className="num">Inward (₹)</th>
-          <th className="num">Outward (₹)</th>
-          <th className="num">Closing Balance</th>
-        </tr>
-      }
-      placeholder={
-        <tr>
-          <td className="report-status" colSpan={5}>
-            No data found.
-          </td>
-        </tr>
-      }
-      renderRow={(bucket, _index, place) => (
-        <tr key={bucket.key} {...place} className="data-row" onClick={() => onOpen(bucket)}>
-          <td className="cell-main">{bucket.name}</td>
-          <td className="num">{bucket.count}</td>
-          <td className={`num ${bucket.inward > 0 ? 'amount-in' : 'amount-none'}`}>{shown(bucket.inward)}</td>
-          <td className={`num ${bucket.outward > 0 ? 'amount-out' : 'amount-none'}`}>{shown(bucket.outward)}</td>
-          <td className="num">{bucket.closing > 0 ? `${amountText(bucket.closing)} ${bucket.side}` : '-'}</td>
-        </tr>
-      )}
-      foot={
-        <tr>
-          <td colSpan={2}>Grand Total:</td>
-          <td className="num amount-in">₹ {formatIndianAmount(totals.inward)}</td>
-          <td className="num amount-out">₹ {formatIndianAmount(totals.outward)}</td>
-          <td className="num">{last ? `${amountText(last.closing)} ${last.side}` : balanceText(0)}</td>
-        </tr>
-      }
-    />
-  );
-}

@@ -2,9 +2,9 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { browser } from '../../frame/browser';
 import { AddVoucherButton } from '../../frame/dashboard/AddVoucherButton';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
-import { isSummaryPeriod, summaryTotals, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
+import { isSummaryPeriod, type SummaryBucket, type SummaryPeriod } from '../../frame/reports/periodSummary';
 import { formatDate } from '../../frame/dates';
-import { amountText } from '../../frame/reports/reportFormat';
+import { PeriodSummaryTable } from '../../frame/reports/PeriodSummaryTable';
 import { FullScreenExit, PeriodChoice, PrintTitle, printPage, RangeForm, ViewSwitch } from '../../frame/reports/ReportControls';
 import { useReportRowNavigation } from '../../frame/reports/reportRowNavigation';
 import { chooseRange, forgetSharedRange, readSession, removeSession, SHARED_PARTY_KEY, takeSession, writeSession } from '../../frame/reports/reportSession';
@@ -446,7 +446,17 @@ export function LedgerReport({
             }
           />
         ) : (
-          <StatementSummary buckets={buckets} period={period} reversed={reversed} onOpen={openBucket} />
+          <PeriodSummaryTable
+            label="Ledger summary"
+            lines={buckets}
+            headings={{ period: `Particulars (${period})`, first: 'Debit (₹)', second: 'Credit (₹)' }}
+            firstOf={(bucket) => bucket.inward}
+            secondOf={(bucket) => bucket.outward}
+            tones={{ first: toneOf('dr', reversed), second: toneOf('cr', reversed) }}
+            closingTone={(bucket) => (bucket.closing > 0 ? balanceTone(bucket.side, reversed) : undefined)}
+            onOpen={openBucket}
+            emptyText="No records found."
+          />
         )}
         {!fullScreen && (
           <p className="report-hint no-print">
@@ -521,61 +531,3 @@ function StatementRowView({
   );
 }
 
-function StatementSummary({
-  buckets,
-  period,
-  reversed,
-  onOpen,
-}: {
-  buckets: readonly SummaryBucket[];
-  period: SummaryPeriod;
-  reversed: boolean;
-  onOpen(bucket: SummaryBucket): void;
-}) {
-  const totals = summaryTotals(buckets);
-  const last = buckets[buckets.length - 1];
-  const shown = (amount: number) => (amount > 0 ? formatIndianAmount(amount) : '-');
-  return (
-    <VirtualTable
-      label="Ledger summary"
-      rows={buckets}
-      columns={5}
-      rowKey={(bucket) => bucket.key}
-      head={
-        <tr>
-          <th>Particulars ({period})</th>
-          <th className="num">Vouchers</th>
-          <th className="num">Debit (₹)</th>
-          <th className="num">Credit (₹)</th>
-          <th className="num">Closing Balance</th>
-        </tr>
-      }
-      placeholder={
-        <tr>
-          <td className="report-status" colSpan={5}>
-            No records found.
-          </td>
-        </tr>
-      }
-      renderRow={(bucket, _index, place) => (
-        <tr key={bucket.key} {...place} className="data-row" onClick={() => onOpen(bucket)}>
-          <td className="cell-main">{bucket.name}</td>
-          <td className="num">{bucket.count}</td>
-          <td className={`num ${bucket.inward > 0 ? `amount-${toneOf('dr', reversed)}` : 'amount-none'}`}>{shown(bucket.inward)}</td>
-          <td className={`num ${bucket.outward > 0 ? `amount-${toneOf('cr', reversed)}` : 'amount-none'}`}>{shown(bucket.outward)}</td>
-          <td className={`num amount-${balanceTone(bucket.side, reversed)}`}>
-            {bucket.closing > 0 ? `${amountText(bucket.closing)} ${bucket.side}` : '-'}
-          </td>
-        </tr>
-      )}
-      foot={
-        <tr>
-          <td colSpan={2}>Grand Total:</td>
-          <td className="num">₹ {formatIndianAmount(totals.inward)}</td>
-          <td className="num">₹ {formatIndianAmount(totals.outward)}</td>
-          <td className="num">{last ? `${amountText(last.closing)} ${last.side}` : '0.00'}</td>
-        </tr>
-      }
-    />
-  );
-}

@@ -4,6 +4,7 @@ import { browser } from '../../frame/browser';
 import { formatDate } from '../../frame/dates';
 import type { ScreenModuleProps } from '../../frame/navigator/screenTypes';
 import { isSummaryPeriod, type SummaryPeriod } from '../../frame/reports/periodSummary';
+import { PeriodSummaryTable } from '../../frame/reports/PeriodSummaryTable';
 import { PeriodChoice, PrintTitle, RangeForm, ViewSwitch, type ReportView } from '../../frame/reports/ReportControls';
 import { indianAmount } from '../../frame/reports/reportFormat';
 import { REGISTER_TAB_KEY } from '../../frame/reports/registerHandOver';
@@ -258,7 +259,14 @@ export function Registers({ setScreen, setPrintData, activeHub, fromDate = '', t
           onPrint={(line) => void print(line)}
         />
       ) : (
-        <RegisterSummaryTable buckets={buckets} onOpen={drillInto} />
+        <PeriodSummaryTable
+          label="Register summary"
+          lines={buckets}
+          headings={{ period: 'Period', count: 'Vch Count', first: 'Debit (₹)', second: 'Credit (₹)' }}
+          firstOf={(bucket) => bucket.debit}
+          secondOf={(bucket) => bucket.credit}
+          onOpen={drillInto}
+        />
       )}
       {!screen.fullScreen && (
         <p className="report-hint no-print">
@@ -365,48 +373,3 @@ function RegisterTable({
   );
 }
 
-function RegisterSummaryTable({ buckets, onOpen }: { buckets: readonly RegisterBucket[]; onOpen(bucket: RegisterBucket): void }) {
-  const totals = registerTotals(buckets);
-  const last = buckets[buckets.length - 1];
-  return (
-    <VirtualTable
-      label="Register summary"
-      rows={buckets}
-      columns={5}
-      rowKey={(bucket) => bucket.key}
-      head={
-        <tr>
-          <th>Period</th>
-          <th className="num">Vch Count</th>
-          <th className="num">Debit (₹)</th>
-          <th className="num">Credit (₹)</th>
-          <th className="num">Closing Balance</th>
-        </tr>
-      }
-      placeholder={
-        <tr>
-          <td className="report-status" colSpan={5}>
-            No data found.
-          </td>
-        </tr>
-      }
-      renderRow={(bucket, _index, place) => (
-        <tr key={bucket.key} {...place} className="data-row" onClick={() => onOpen(bucket)}>
-          <td className="cell-main">{bucket.name}</td>
-          <td className="num">{bucket.count}</td>
-          <td className={`num ${bucket.debit > 0 ? 'amount-in' : 'amount-none'}`}>{shown(bucket.debit)}</td>
-          <td className={`num ${bucket.credit > 0 ? 'amount-out' : 'amount-none'}`}>{shown(bucket.credit)}</td>
-          <td className="num">{bucket.closing > 0 ? `${indianAmount(bucket.closing)} ${bucket.side}` : '-'}</td>
-        </tr>
-      )}
-      foot={
-        <tr>
-          <td colSpan={2}>Grand Total:</td>
-          <td className="num amount-in">₹ {indianAmount(totals.debit)}</td>
-          <td className="num amount-out">₹ {indianAmount(totals.credit)}</td>
-          <td className="num">{last ? `${indianAmount(last.closing)} ${last.side}`.trim() : '0.00'}</td>
-        </tr>
-      }
-    />
-  );
-}
