@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/open_company.hpp"
+#include "app/record_fields.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
@@ -26,13 +27,6 @@ json objectOf(const std::string& text) {
   return parsed.is_object() ? parsed : json::object();
 }
 
-std::string textOf(const json& record, const char* name) {
-  const auto found = record.find(name);
-  if (found == record.end()) return "";
-  if (found->is_string()) return found->get<std::string>();
-  if (found->is_number_integer()) return found->dump();
-  return "";
-}
 
 // A figure as the invoice reads it: a JSON number or numeric text, in
 // millionths. Absent for null or empty text.
@@ -118,7 +112,7 @@ json rowOf(const store::SaleLine& sale) {
           {"vch_type", sale.vch_type},
           {"date", sale.date},
           {"bill_no", sale.vch_no},
-          {"gst_no", textOf(party, "gstin")},
+          {"gst_no", textField(party, "gstin")},
           {"name", sale.party_name},
           {"item", sale.line.name},
           {"qty", record["qty"]},
@@ -137,8 +131,8 @@ struct LoadedSale {
 };
 
 LoadedSale loadSale(store::Database& db, const json& body) {
-  auto reference = textOf(body, "unique_id");
-  const auto original = textOf(body, "original_invoice_number");
+  auto reference = textField(body, "unique_id");
+  const auto original = textField(body, "original_invoice_number");
   if (reference.empty()) reference = original;
   if (reference.empty()) refuseInput("Say which invoice line to correct (unique_id or original_invoice_number).");
   const auto id = resolveVoucherReference(db, reference, "Sales");
@@ -200,8 +194,8 @@ SavedInvoice ItemSalesService::correct(std::int64_t company_id, const Session& s
   }
   correctLine(items[line_no - 1], body);
 
-  const auto date = textOf(body, "date");
-  const auto bill_no = textOf(body, "bill_no");
+  const auto date = textField(body, "date");
+  const auto bill_no = textField(body, "bill_no");
   json invoice = {{"vch_type", record["vch_type"]},
                   {"vch_no", bill_no.empty() ? record["vch_no"] : json(bill_no)},
                   {"voucher_date", date.empty() ? record["vch_date"] : json(date)},

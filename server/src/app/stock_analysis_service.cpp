@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/open_company.hpp"
+#include "app/record_fields.hpp"
 #include "app/report_basis.hpp"
 #include "app/user_error.hpp"
 #include "domain/batch_expiry.hpp"
@@ -32,10 +33,6 @@ json objectOf(const std::string& text) {
   return parsed.is_object() ? parsed : json::object();
 }
 
-std::string textOf(const json& record, const char* name) {
-  const auto found = record.find(name);
-  return found != record.end() && found->is_string() ? found->get<std::string>() : "";
-}
 
 domain::LayerOrder layerOrderOf(store::Database& db, const std::string& asked) {
   if (!asked.empty()) {
@@ -44,7 +41,7 @@ domain::LayerOrder layerOrderOf(store::Database& db, const std::string& asked) {
     return *order;
   }
   const auto stored = store::readSettingsRecord(db);
-  const auto setting = textOf(stored ? objectOf(*stored) : json::object(), "stockValuationMethod");
+  const auto setting = textField(stored ? objectOf(*stored) : json::object(), "stockValuationMethod");
   return domain::layerOrderNamed(setting).value_or(domain::LayerOrder::Fifo);
 }
 
@@ -159,7 +156,7 @@ json StockAnalysisService::aging(std::int64_t company_id, const AgingRequest& re
       lines.push_back({{"item_id", item.id},
                        {"name", item.name},
                        {"group", item.group_name},
-                       {"unit", textOf(objectOf(item.extra_json), "unit")},
+                       {"unit", textField(objectOf(item.extra_json), "unit")},
                        {"age_0_30", units(stock.qty_milli[0])},
                        {"age_31_60", units(stock.qty_milli[1])},
                        {"age_61_90", units(stock.qty_milli[2])},
@@ -203,7 +200,7 @@ json StockAnalysisService::expiry(std::int64_t company_id, const std::string& to
                         {"batch_no", batch.batch},
                         {"expiry_date", day ? json(domain::formatIsoDate(*day)) : json(nullptr)},
                         {"qty", units(batch.qty_milli)},
-                        {"unit", textOf(objectOf(item->second.extra_json), "unit")},
+                        {"unit", textField(objectOf(item->second.extra_json), "unit")},
                         {"stock_value", rupees(value)},
                         {"days_left", left ? json(*left) : json(nullptr)}}});
     }
@@ -254,7 +251,7 @@ json StockAnalysisService::storeRegister(std::int64_t company_id, const StoreReg
       lines.push_back({{"item_id", item.id},
                        {"item_name", item.name},
                        {"group", item.group_name},
-                       {"unit", textOf(objectOf(item.extra_json), "unit")},
+                       {"unit", textField(objectOf(item.extra_json), "unit")},
                        {"opening", units(line.opening)},
                        {"purchase", units(line.purchase)},
                        {"challan_out", units(line.challan_out)},

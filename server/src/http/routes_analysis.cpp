@@ -88,7 +88,7 @@ std::vector<Route> analysisRoutes(app::Services& services) {
                                                 fields.optionalText("to_date").value_or("")}));
                    }}),
       // Body: company_id, from_date, to_date. data: a row per goods line.
-      screenGated({"ItemWiseSalesReport"},
+      screenGated({"ItemWiseSalesReport", "Registers"},
                   {"POST", "/api/reports/item-wise-sales", CompanyFrom::Body, Access::Token, BodyKind::Json,
                    [&services](const RequestContext& request) {
                      const JsonFields fields(request.body());
@@ -98,7 +98,7 @@ std::vector<Route> analysisRoutes(app::Services& services) {
                    }}),
       // Body: company_id, original_invoice_number, and the edited row
       // (unique_id, line_no, date, bill_no, qty, rate, discount).
-      screenGated({"ItemWiseSalesReport"},
+      screenGated({"ItemWiseSalesReport", "Registers"},
                   {"PUT", "/api/reports/update-sale-item", CompanyFrom::Body, Access::Token, BodyKind::Json,
                    [&services](const RequestContext& request) {
                      const auto saved =
@@ -107,7 +107,7 @@ std::vector<Route> analysisRoutes(app::Services& services) {
                                "✅ Invoice No. " + saved.vch_no + " updated successfully!");
                    }}),
       // Body: company_id, optional from_year / to_year (start years).
-      screenGated({"ComparativeMIS"},
+      screenGated({"ComparativeMIS", "FinalAccounts"},
                   {"POST", "/api/reports/comparative-mis", CompanyFrom::Body, Access::Token, BodyKind::Json,
                    [&services](const RequestContext& request) {
                      const JsonFields fields(request.body());

@@ -2,7 +2,7 @@
 // expired session: the answer's message says what went wrong).
 
 import { apiFetchUnguarded } from '../../frame/request';
-import { activeCompanyId, SERVER, type Answer } from '../../frame/serverCalls';
+import { activeCompanyId, answerOf, SERVER, type Answer } from '../../frame/serverCalls';
 import type { SalesRow } from './itemWiseModel';
 
 async function send(path: string, method: string, body: unknown): Promise<Answer> {
@@ -11,14 +11,7 @@ async function send(path: string, method: string, body: unknown): Promise<Answer
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body),
   });
-  const parsed: unknown = await response.json();
-  const envelope = parsed && typeof parsed === 'object' ? (parsed as Record<string, unknown>) : {};
-  return {
-    success: envelope.success === true,
-    message: typeof envelope.message === 'string' ? envelope.message : '',
-    data: envelope.data,
-    body: envelope,
-  };
+  return answerOf(response);
 }
 
 export function fetchItemWiseSales(from: string, to: string): Promise<Answer> {

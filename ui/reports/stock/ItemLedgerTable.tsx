@@ -3,6 +3,7 @@
 
 import type { RefObject } from 'react';
 import { formatDate } from '../../frame/dates';
+import { SelectableRow } from '../../frame/reports/ReportScreenFrame';
 import { VirtualTable, type VirtualTableHandle } from '../../frame/reports/VirtualTable';
 import { movementQuantity, quantityText, type ItemLedgerRow } from './stockModel';
 
@@ -45,13 +46,10 @@ export function ItemLedgerTable({ rows, loading, loadingText, selected, setSelec
         </tr>
       }
       renderRow={(row, index, place) => (
-        <tr
+        <SelectableRow
           key={row.key}
-          {...place}
-          className={index === selected ? 'data-row is-selected' : 'data-row'}
-          aria-selected={index === selected}
-          onMouseEnter={() => setSelected(index)}
-          onClick={() => onOpen(row)}
+          place={place}
+          row={{ selected: index === selected, onSelect: () => setSelected(index), onOpen: () => onOpen(row) }}
         >
           <td className="mono">{row.opening ? '-' : formatDate(row.date)}</td>
           <td className="cell-main">{row.party}</td>
@@ -60,7 +58,7 @@ export function ItemLedgerTable({ rows, loading, loadingText, selected, setSelec
           <td className="num amount-in">{movementQuantity(row.inward)}</td>
           <td className="num amount-out">{movementQuantity(row.outward)}</td>
           <td className={`num${row.balance < 0 ? ' is-negative' : ''}`}>{quantityText(row.balance)}</td>
-        </tr>
+        </SelectableRow>
       )}
     />
   );
