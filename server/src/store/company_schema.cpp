@@ -410,14 +410,14 @@ const std::vector<Migration>& companyMigrations() {
            "CREATE INDEX bank_clearings_by_voucher ON bank_clearings (voucher_id)",
        }},
       {11,
-       "batch indexes",
+       "batch index",
        {
-           // The batch expiry report reads only the movements and lines that
-           // name a batch; partial indexes keep that to those rows.
-           "CREATE INDEX stock_movements_by_batch ON stock_movements (item_id, batch, qty_milli, value_paise) "
-           "WHERE batch <> ''",
-           "CREATE INDEX voucher_lines_by_batch ON voucher_lines (item_id, json_extract(extra, '$.batch_no')) "
-           "WHERE json_extract(extra, '$.batch_no') IS NOT NULL",
+           // The batch expiry report reads only the movements that name a
+           // batch (and the lines of their vouchers); a partial index keeps
+           // that to those rows. No expression in it: a restored backup is
+           // checked with the schema distrusted.
+           "CREATE INDEX stock_movements_by_batch ON stock_movements (item_id, batch, voucher_id, qty_milli, "
+           "value_paise) WHERE batch <> ''",
        }},
   };
   return migrations;

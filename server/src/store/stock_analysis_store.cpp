@@ -64,7 +64,8 @@ std::vector<BatchExpiry> batchExpiries(Database& db) {
   auto query = db.prepare(
       "SELECT l.item_id, json_extract(l.extra, '$.batch_no'), json_extract(l.extra, '$.expiry_date') "
       "FROM voucher_lines l JOIN vouchers v ON v.voucher_id = l.voucher_id AND v.status = 'normal' "
-      "WHERE json_extract(l.extra, '$.batch_no') IS NOT NULL AND l.item_id IS NOT NULL "
+      "WHERE l.voucher_id IN (SELECT voucher_id FROM stock_movements WHERE batch <> '' AND voucher_id IS NOT NULL) "
+      "AND json_extract(l.extra, '$.batch_no') IS NOT NULL AND l.item_id IS NOT NULL "
       "AND IFNULL(json_extract(l.extra, '$.expiry_date'), '') <> '' "
       "ORDER BY l.item_id, v.date, l.line_id");
   while (query.step()) {
