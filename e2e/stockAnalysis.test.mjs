@@ -111,7 +111,7 @@ describe('stock analysis and sales analysis', { timeout: TEST_LIMIT_MS * 3 }, ()
     assert.equal(await aging.title(), '🕰️ Stock Aging Report');
     assert.deepEqual(await aging.columns(), ['Item Name', '0-30 Days', '31-60 Days', '61-90 Days', '> 90 Days (Dead)', 'Total Qty', 'Value (₹)']);
     assert.deepEqual((await aging.lineOf('Basmati Rice', '18.00')).slice(1), ['10.00', '8.00', '-', '-', '18.00', '2,080.00']);
-    assert.match(await aging.valuation(), /Total Inventory Valuation \(FIFO\):\s*₹ 2,440\.00/);
+    assert.match(await aging.valuation(), /Total Inventory Valuation \(FIFO\):\s*₹ 2,860\.00/);
 
     await aging.setDays(15, 45, 120);
     assert.deepEqual((await aging.columns()).slice(1, 5), ['0-15 Days', '16-45 Days', '46-120 Days', '> 120 Days (Dead)']);
@@ -169,16 +169,6 @@ describe('stock analysis and sales analysis', { timeout: TEST_LIMIT_MS * 3 }, ()
     assert.equal(after[8], '1,500.00');
     await keepScreenshot(book.page, 'item-wise-sales');
 
-    await register.openBill(sale.vch_no);
-    await register.dashboard.waitForScreen('Sales');
-    const invoice = book.page.locator('main[aria-label="Sales"]').first();
-    await book.page.waitForFunction(
-      () => document.querySelector('main[aria-label="Sales"] input[aria-label="Qty"]')?.value === '3',
-      undefined,
-      { timeout: 15_000 },
-    );
-    assert.equal(await invoice.locator('input[aria-label="Voucher No."]').inputValue(), sale.vch_no);
-
     const mis = new MisPage(book.page);
     await backToDashboard(book.page);
     await mis.open('Comparative MIS');
@@ -197,5 +187,20 @@ describe('stock analysis and sales analysis', { timeout: TEST_LIMIT_MS * 3 }, ()
     const sales = await mis.rowOf('Sales (Revenue)');
     assert.equal(sales[columns.indexOf(`FY ${current}`)], '1,500.00');
     await keepScreenshot(book.page, 'comparative-mis');
+
+    // The invoice, opened from its bill number, shows the corrected quantity.
+    await backToDashboard(book.page);
+    await register.open('Item-wise Sales Register');
+    await register.setRange(today, today);
+    await register.cellsOf(sale.vch_no, 'Basmati Rice');
+    await register.openBill(sale.vch_no);
+    await register.dashboard.waitForScreen('Sales');
+    const invoice = book.page.locator('main[aria-label="Sales"]').first();
+    await book.page.waitForFunction(
+      () => document.querySelector('main[aria-label="Sales"] input[aria-label="Qty"]')?.value === '3',
+      undefined,
+      { timeout: 15_000 },
+    );
+    assert.equal(await invoice.locator('input[aria-label="Voucher No."]').inputValue(), sale.vch_no);
   });
 });

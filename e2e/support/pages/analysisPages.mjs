@@ -16,8 +16,9 @@ class ReportScreen {
     this.name = name;
   }
 
+  /** From the dashboard, through its menu (which a Back from a report may have left open). */
   async open(menuLabel) {
-    await this.dashboard.openMenu();
+    if (!(await this.dashboard.menu.isVisible())) await this.dashboard.openMenu();
     await this.dashboard.chooseEntry(menuLabel);
     await this.dashboard.waitForScreen(this.name);
   }
@@ -34,8 +35,8 @@ export class StockAgingPage extends ReportScreen {
     this.ledger = this.screen.getByRole('region', { name: 'Item ledger', exact: true });
   }
 
-  columns() {
-    return this.table.locator('thead th').allInnerTexts();
+  async columns() {
+    return (await this.table.locator('thead th').allTextContents()).map((text) => text.trim());
   }
 
   /** The cells of the item's line once the table shows it with `stock` in its Total Qty. */
@@ -128,8 +129,8 @@ export class MisPage extends ReportScreen {
     await this.screen.locator('select').first().selectOption({ label });
   }
 
-  yearColumns() {
-    return this.screen.locator('table.report-table thead th').allInnerTexts();
+  async yearColumns() {
+    return (await this.screen.locator('table.report-table thead th').allTextContents()).map((text) => text.trim());
   }
 
   async rowOf(label) {
