@@ -10,6 +10,8 @@ APT_PACKAGES=(
   # server
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libsodium-dev libssl-dev libzip-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # server: reading scanned bills and statements (PDF text, pictures, English and Hindi recognition)
+  libpoppler-cpp-dev libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr-hin
   # shell
   libwebkit2gtk-4.1-dev libgtk-3-dev
   # UI build and browser tests (firefox-esr: the served page in a second engine)

@@ -8,3 +8,5 @@ export { StockJournal } from './stock/StockJournal';
 export { ChallanEntry } from './stock/ChallanEntry';
 export { PhysicalStock } from './stock/PhysicalStock';
 export { Manufacturing } from './manufacturing/Manufacturing';
+export { BillScanner } from './scanner/BillScanner';
+export { BankStatementScanner } from './scanner/BankStatementScanner';

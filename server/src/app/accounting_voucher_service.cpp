@@ -420,15 +420,20 @@ SavedAccountingVoucher AccountingVoucherService::create(std::int64_t company_id,
                                                         const json& body) {
   requireEditRight(session, EditRight::Add);
   requireVoucherScreen(session);
-  const auto request = requestFromBody(body);
   const auto company = openCompany(databases_, company_id);
-  return company->withWriter([&](store::Database& db) {
-    const auto prepared = prepare(db, request, session, nullptr);
-    const auto id = store::postVoucher(db, prepared.draft);
-    logVoucherChange(db, session, "create", id, prepared.rules.type.name, prepared.draft.vch_no, nullptr,
-                     voucherRecord(db, id));
-    return SavedAccountingVoucher{id, prepared.draft.vch_no, prepared.rules.type.name, prepared.draft.status};
-  });
+  return company->withWriter([&](store::Database& db) { return createIn(db, session, body); });
+}
+
+SavedAccountingVoucher AccountingVoucherService::createIn(store::Database& db, const Session& session,
+                                                          const json& body) {
+  requireEditRight(session, EditRight::Add);
+  requireVoucherScreen(session);
+  const auto request = requestFromBody(body);
+  const auto prepared = prepare(db, request, session, nullptr);
+  const auto id = store::postVoucher(db, prepared.draft);
+  logVoucherChange(db, session, "create", id, prepared.rules.type.name, prepared.draft.vch_no, nullptr,
+                   voucherRecord(db, id));
+  return SavedAccountingVoucher{id, prepared.draft.vch_no, prepared.rules.type.name, prepared.draft.status};
 }
 
 SavedAccountingVoucher AccountingVoucherService::alter(std::int64_t company_id, const Session& session,

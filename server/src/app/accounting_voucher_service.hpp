@@ -37,6 +37,9 @@ class AccountingVoucherService {
   // narration, bill_references, is_optional, is_post_dated). Throws
   // UserError for every refusal.
   SavedAccountingVoucher create(std::int64_t company_id, const Session& session, const nlohmann::json& body);
+  // The same within the caller's write transaction, for a service that
+  // books several vouchers together, all or none.
+  SavedAccountingVoucher createIn(store::Database& db, const Session& session, const nlohmann::json& body);
   // Alters the voucher named by `reference` ("VCH-{id}", else its number
   // within the body's voucher type): same id, everything else replaced.
   SavedAccountingVoucher alter(std::int64_t company_id, const Session& session, const std::string& reference,

@@ -167,10 +167,18 @@ json CashBankService::bankLedgers(std::int64_t company_id) const {
   const auto company = openCompany(databases_, company_id);
   return company->withReader([&](store::Database& db) {
     const auto classes = LedgerClasses::load(db);
+    const auto posted = store::ledgerPostedTotals(db, "", "");
     json ledgers = json::array();
     for (const auto& ledger : classes.ledgers()) {
       if (!isBank(classes, ledger.id)) continue;
-      ledgers.push_back({{"ledger_id", ledger.id}, {"ledger_name", ledger.name}, {"group_name", ledger.group_name}});
+      // The balance as the ledger list shows it: live, unsigned, with its side.
+      const auto found = posted.find(ledger.id);
+      const std::int64_t live = ledger.opening_paise + (found != posted.end() ? found->second : 0);
+      ledgers.push_back({{"ledger_id", ledger.id},
+                         {"ledger_name", ledger.name},
+                         {"group_name", ledger.group_name},
+                         {"opening_balance", rupees(std::llabs(live))},
+                         {"balance_type", live < 0 ? "Cr" : "Dr"}});
     }
     return ledgers;
   });

@@ -28,7 +28,7 @@ class CashBankService {
   explicit CashBankService(store::CompanyDatabases& databases) : databases_(databases) {}
 
   // The ledgers under Bank Accounts or Bank OD A/c: ledger_id, ledger_name,
-  // group_name.
+  // group_name, and the live balance as opening_balance with balance_type.
   nlohmann::json bankLedgers(std::int64_t company_id) const;
 
   nlohmann::json book(std::int64_t company_id, const BookRequest& request) const;

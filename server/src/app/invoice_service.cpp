@@ -353,6 +353,12 @@ void releaseBilledQuantities(std::vector<store::MovementLine>& movements,
 }  // namespace
 
 SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& session, const json& body) {
+  const auto company = openCompany(databases_, company_id);
+  return company->withWriter([&](store::Database& db) { return saveIn(db, company_id, session, body); });
+}
+
+SavedInvoice InvoiceService::saveIn(store::Database& db, std::int64_t company_id, const Session& session,
+                                    const json& body) {
   if (!body.is_object()) refuseInput("The invoice must be a JSON object.");
 
   // --- Header fields that need no database ---
@@ -393,8 +399,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
   const bool altering = !edit_reference.empty();
   requireEditRight(session, altering ? EditRight::Edit : EditRight::Add);
 
-  const auto company = openCompany(databases_, company_id);
-  return company->withWriter([&](store::Database& db) {
+  {
     // --- Masters the body names ---
     const auto type = store::findVoucherTypeByName(db, type_name);
     if (!type) refuseInput("There is no voucher type named '" + domain::echoed(type_name) + "'.");
@@ -661,7 +666,7 @@ SavedInvoice InvoiceService::save(std::int64_t company_id, const Session& sessio
       // store a voucher that does not balance.
       refuseInput("The invoice does not balance. Nothing was saved.");
     }
-  });
+  }
 }
 
 json InvoiceService::itemRate(std::int64_t company_id, const json& body) const {

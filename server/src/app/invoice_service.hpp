@@ -35,6 +35,10 @@ class InvoiceService {
   // `edit_vch_no` the alteration of a saved one. UserError for every
   // refusal; nothing is written then.
   SavedInvoice save(std::int64_t company_id, const Session& session, const nlohmann::json& body);
+  // The same within the caller's write transaction, for a service that
+  // writes more beside the invoice (a new supplier) all or nothing.
+  SavedInvoice saveIn(store::Database& db, std::int64_t company_id, const Session& session,
+                      const nlohmann::json& body);
 
   // The rate a new line of `item_id` starts from for a party:
   // {rate, discount, source} with source "price_list", "last_rate" or

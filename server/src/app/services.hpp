@@ -8,6 +8,7 @@
 #include "app/backup_service.hpp"
 #include "app/books_assistant.hpp"
 #include "app/bug_reports.hpp"
+#include "app/bill_scanner.hpp"
 #include "app/bom_service.hpp"
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
@@ -36,6 +37,7 @@
 #include "app/settings_service.hpp"
 #include "app/scheduled_backups.hpp"
 #include "app/smart_service.hpp"
+#include "app/statement_scanner.hpp"
 #include "app/stock_service.hpp"
 #include "app/stock_analysis_service.hpp"
 #include "app/stock_voucher_service.hpp"
@@ -113,6 +115,9 @@ struct Services {
   WhatsAppService whatsapp;
   EwayService eway;
   VoiceEntry voice_entry;
+  // Bills and bank statements read from paper, offline.
+  BillScanner bill_scanner;
+  StatementScanner statement_scanner;
 
   Services(const ServicePlaces& places, platform::Installation installation)
       : data_dir(places.data_dir),
@@ -159,7 +164,9 @@ struct Services {
         statement_mail(settings, company, plainSmtpRequestedForTests()),
         whatsapp(settings, company),
         eway(settings, company),
-        voice_entry(settings, masters) {}
+        voice_entry(settings, masters),
+        bill_scanner(databases, invoices),
+        statement_scanner(databases, accounting) {}
 };
 
 }  // namespace tavrello::app

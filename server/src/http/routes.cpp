@@ -7,6 +7,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   for (auto* area : {&systemRoutes, &companyRoutes, &userRoutes, &settingsRoutes, &backupRoutes, &masterRoutes,
                 &bookRoutes, &smartRoutes,
                 &voucherRoutes, &accountingVoucherRoutes, &tradeDocumentRoutes, &reportRoutes, &outstandingRoutes, &bankingRoutes,
+                &scanningRoutes,
                 &finalAccountsRoutes, &stockRoutes,
                 &outsideServiceRoutes, &gstRoutes, &adminRoutes, &toolRoutes}) {
     for (auto& route : area(services)) table.add(std::move(route));

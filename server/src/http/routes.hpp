@@ -22,6 +22,7 @@ std::vector<Route> tradeDocumentRoutes(app::Services& services);
 std::vector<Route> reportRoutes(app::Services& services);
 std::vector<Route> outstandingRoutes(app::Services& services);
 std::vector<Route> bankingRoutes(app::Services& services);
+std::vector<Route> scanningRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
 // Stock aging, batch expiry, store register, item-wise sales, the MIS.

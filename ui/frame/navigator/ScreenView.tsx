@@ -24,7 +24,15 @@ import {
   StoreReport,
   ComparativeMIS,
 } from '../../reports';
-import { AccountingVoucherEntry, ChallanEntry, Manufacturing, PhysicalStock, StockJournal } from '../../vouchers';
+import {
+  AccountingVoucherEntry,
+  BankStatementScanner,
+  BillScanner,
+  ChallanEntry,
+  Manufacturing,
+  PhysicalStock,
+  StockJournal,
+} from '../../vouchers';
 import { ComingScreen } from './ComingScreen';
 import { propsForScreen, SCREEN_TABLE, screenDefinitionFor } from './screenTable';
 import type { NavigatorProps, ScreenModuleProps } from './screenTypes';
@@ -70,6 +78,8 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   StoreReport,
   ComparativeMIS,
   ItemWiseSalesReport,
+  AiScanner: BillScanner,
+  BankScanner: BankStatementScanner,
 };
 
 export function moduleComponent(module: string): ComponentType<ScreenModuleProps> {
