@@ -99,6 +99,20 @@ TEST_F(Scanning, APhotoOfABillIsReadByCharacterRecognition) {
   EXPECT_EQ(bill["checks_passed"], true) << bill["checks"].dump() << bill["text"];
 }
 
+TEST_F(Scanning, AScannedPdfWithoutTextIsRenderedAndRecognised) {
+  const auto photo = folder_.path() / "scan.png";
+  ASSERT_TRUE(scan_fixtures::renderTextPng(billLines(kOtherState, "MH-77", "2,360.00"), photo));
+  const auto gray = scan_fixtures::grayPixels(photo);
+  ASSERT_EQ(gray.size(), 1654u * 2339u);
+  const auto answer = scanBill(scan_fixtures::picturePdf(gray, 1654, 2339));
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  const auto& bill = answer["parsedData"];
+  EXPECT_EQ(bill["source"], "ocr");
+  EXPECT_EQ(bill["gstin"], kOtherState) << bill["text"];
+  EXPECT_EQ(bill["invoice_no"], "MH-77") << bill["text"];
+  EXPECT_EQ(paiseOf(bill["total_amount"]), 236000) << bill["text"];
+}
+
 TEST_F(Scanning, ABillWhoseTotalIsNotItsTaxesIsFlagged) {
   const auto answer = scanBill(scan_fixtures::textPdf(billLines(kLocalSupplier, "SGH/2026/119", "2,630.00")));
   ASSERT_EQ(answer["success"], true) << answer.dump();
@@ -255,6 +269,24 @@ TEST_F(StatementScanning, ThreeBanksLayoutsAreReadWithLedgersSuggested) {
     EXPECT_EQ(entries[2]["suggested_party"], "Suspense A/c");
     EXPECT_EQ(entries[2]["suggested_ledger_id"], nullptr);
   }
+}
+
+TEST_F(StatementScanning, APdfStatementIsReadFromItsTextLines) {
+  const auto answer = upload("/api/smart/scan-bank", "statementFile",
+                             scan_fixtures::textPdf({"HDFC BANK  Statement of account  01/04/2026 to 30/04/2026",
+                                                     "Date       Narration                    Amount      Balance",
+                                                     "Opening Balance                                    10,000.00",
+                                                     "01/04/2026 UPI-RAMESH KUMAR           5,000.00    15,000.00",
+                                                     "03/04/2026 NEFT-SHARMA TRADERS        2,500.00    12,500.00",
+                                                     "Page 1 of 1"}),
+                             "statement.pdf");
+  ASSERT_EQ(answer["success"], true) << answer.dump();
+  EXPECT_EQ(answer["statement"]["source"], "pdf_text");
+  EXPECT_EQ(answer["statement"]["balance_chain"], "chained");
+  ASSERT_EQ(answer["data"].size(), 2u) << answer.dump();
+  EXPECT_EQ(paiseOf(answer["data"][0]["deposit"]), 500000);
+  EXPECT_EQ(paiseOf(answer["data"][1]["withdrawal"]), 250000);
+  EXPECT_EQ(answer["data"][1]["suggested_party"], "Sharma Traders");
 }
 
 TEST_F(StatementScanning, ABalanceThatDoesNotChainIsFlagged) {

@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace scan_fixtures {
@@ -66,6 +68,40 @@ std::string textPdf(const std::vector<std::string>& lines) {
       "<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "\nendstream",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>",
   });
+}
+
+std::string picturePdf(const std::string& gray, int width, int height) {
+  uLongf packed_size = compressBound(static_cast<uLong>(gray.size()));
+  std::string packed(packed_size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(gray.data()),
+            static_cast<uLong>(gray.size()), 6);
+  packed.resize(packed_size);
+  const std::string draw = "q 595 0 0 842 0 0 cm /Im1 Do Q";
+  return assemblePdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /XObject << /Im1 5 0 R >> >> >>",
+      "<< /Length " + std::to_string(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
+      "<< /Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
+          " /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+          " >>\nstream\n" + packed + "\nendstream",
+  });
+}
+
+std::string grayPixels(const std::filesystem::path& picture) {
+  const auto raw = picture.string() + ".gray";
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string source = picture.string();
+    const std::string target = "gray:" + raw;
+    execlp("convert", "convert", source.c_str(), "-depth", "8", target.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "";
+  std::ifstream in(raw, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string manyPagePdf(int pages) {

@@ -14,6 +14,13 @@ namespace scan_fixtures {
 // A one-page A4 PDF with `lines` as its text layer (Courier, one per line).
 std::string textPdf(const std::vector<std::string>& lines);
 
+// A one-page PDF whose page is only a picture: `gray` holds `width` x
+// `height` 8-bit grey pixels, drawn over an A4 page (a scanned bill).
+std::string picturePdf(const std::string& gray, int width, int height);
+
+// The 8-bit grey pixels of a picture file, by ImageMagick; empty when it fails.
+std::string grayPixels(const std::filesystem::path& picture);
+
 // A PDF of `pages` empty pages.
 std::string manyPagePdf(int pages);
 

@@ -154,6 +154,24 @@ TEST_F(BillText, FillsAMissingTotalAsAGuess) {
   EXPECT_EQ(read.total.value.value, 236000);
 }
 
+TEST(HindiBills, LabelsAreReadToo) {
+  const auto read = readBillText(
+      "श्री गणेश हार्डवेयर\n"
+      "GSTIN " + gstin("23AABCS1429B1Z") + "\n"
+      "बिल नं. 44/B    दिनांक: 07-12-2026\n"
+      "कर योग्य राशि 1,000.00\n"
+      "CGST @ 2.5% 25.00\nSGST @ 2.5% 25.00\n"
+      "कुल योग 1,050.00\n",
+      "");
+  EXPECT_EQ(read.invoice_no.value, "44/B");
+  EXPECT_EQ(read.date.value, "2026-12-07");
+  EXPECT_EQ(read.date.state, FieldState::Found);
+  EXPECT_EQ(read.taxable.value.value, 100000);
+  EXPECT_EQ(read.total.value.value, 105000);
+  EXPECT_EQ(read.gst_rate_centi, 500);
+  EXPECT_TRUE(read.allChecksPass());
+}
+
 TEST(BillGstins, RecognitionSlipsAreRepairedOnlyWhenTheCheckCharacterHolds) {
   const auto right = gstin("27AAPFU0939F1Z");
   std::string misread = right;

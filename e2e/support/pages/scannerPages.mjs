@@ -49,3 +49,35 @@ export class BillScannerPage extends ScannerPage {
     await this.screen.getByRole('button', { name: 'Post to Purchase Register' }).click();
   }
 }
+
+export class BankScannerPage extends ScannerPage {
+  constructor(page) {
+    super(page, 'BankScanner', '🏦 Bank Scanner');
+  }
+
+  bankChoice() {
+    return this.screen.getByRole('combobox', { name: 'Select Bank Account' });
+  }
+
+  async waitForReview() {
+    await this.screen.getByRole('heading', { name: /^✅ AI Extraction Completed/ }).waitFor({ timeout: SCAN_LIMIT_MS });
+  }
+
+  heading() {
+    return this.screen.getByRole('heading', { name: /^✅ AI Extraction Completed/ }).innerText();
+  }
+
+  /** The ledger chosen for a line (1-based), as its option's text. */
+  async ledgerOf(line) {
+    const select = this.screen.getByRole('combobox', { name: `Ledger of line ${line}` });
+    return select.evaluate((element) => element.selectedOptions[0]?.textContent ?? '');
+  }
+
+  async chooseLedger(line, name) {
+    await this.screen.getByRole('combobox', { name: `Ledger of line ${line}` }).selectOption({ label: name });
+  }
+
+  async post() {
+    await this.screen.getByRole('button', { name: '💾 Post Entries to Ledger' }).click();
+  }
+}

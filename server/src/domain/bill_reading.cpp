@@ -167,7 +167,9 @@ bool startsWith(const std::string& text, std::string_view prefix) { return text.
 const std::vector<std::string_view>& totalLabels() {
   static const std::vector<std::string_view> labels = {"grand total", "invoice total", "total amount", "net amount",
                                                        "amount payable", "total payable", "bill amount", "invoice value",
-                                                       "total invoice"};
+                                                       "total invoice",
+                                                       // Hindi bills: "kul yog", "kul rashi" (grand total, total amount)
+                                                       "\u0915\u0941\u0932 \u092f\u094b\u0917", "\u0915\u0941\u0932 \u0930\u093e\u0936\u093f"};
   return labels;
 }
 
@@ -177,7 +179,8 @@ bool isTotalLine(const std::string& low) {
 
 bool isTaxableLine(const std::string& low) {
   return contains(low, "taxable") || contains(low, "sub total") || contains(low, "subtotal") ||
-         contains(low, "sub-total") || contains(low, "assessable");
+         contains(low, "sub-total") || contains(low, "assessable") ||
+         contains(low, "\u0915\u0930 \u092f\u094b\u0917\u094d\u092f");  // "kar yogya" (taxable)
 }
 
 bool isTaxLine(const std::string& low) {
@@ -216,7 +219,10 @@ void readAmountLine(ReadBill& bill, std::string_view line, const std::string& lo
 const std::vector<std::string_view>& invoiceNumberLabels() {
   static const std::vector<std::string_view> labels = {"invoice number", "invoice no", "inv. no", "inv no",
                                                        "bill number",    "bill no",    "invoice #", "inv #",
-                                                       "invoice num"};
+                                                       "invoice num",
+                                                       // "bill sankhya", "bill na." (bill number)
+                                                       "\u092c\u093f\u0932 \u0938\u0902\u0916\u094d\u092f\u093e",
+                                                       "\u092c\u093f\u0932 \u0928\u0902"};
   return labels;
 }
 
@@ -251,7 +257,11 @@ void readInvoiceNumber(ReadBill& bill, std::string_view line, const std::string&
 
 void readDate(ReadBill& bill, std::string_view line, const std::string& low) {
   if (bill.date.state == FieldState::Found) return;
-  const auto label = low.find("date");
+  auto label = low.find("date");
+  // "dinank" and "tarikh": the date on Hindi bills.
+  for (const std::string_view hindi : {"\u0926\u093f\u0928\u093e\u0902\u0915", "\u0924\u093e\u0930\u0940\u0916"}) {
+    if (label == std::string::npos) label = low.find(hindi);
+  }
   const bool labelled = label != std::string::npos && !contains(low, "due date") && !contains(low, "order date") &&
                         !contains(low, "challan date") && !contains(low, "supply date");
   const auto from = labelled ? label : 0;
