@@ -9,3 +9,4 @@ export { EstimateEntry } from './orders/EstimateEntry';
 export { EstimateRegister } from './orders/EstimateRegister';
 export { RejectionRegister } from './rejections/RejectionRegister';
 export { B2BInbox } from './b2bInbox/B2BInbox';
+export { ItemWiseSalesReport } from './itemWise/ItemWiseSalesReport';

@@ -31,6 +31,11 @@ export async function callServer(
     method,
     body: body === undefined ? undefined : JSON.stringify(body),
   });
+  return answerOf(response);
+}
+
+/** The envelope of a response read into one record (a body that is not JSON rejects). */
+export async function answerOf(response: Response): Promise<Answer> {
   const parsed: unknown = await response.json();
   const envelope = parsed && typeof parsed === 'object' ? (parsed as Record<string, unknown>) : {};
   return {

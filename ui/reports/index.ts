@@ -14,3 +14,7 @@ export { MsmeReport } from './statutory/MsmeReport';
 export { TdsReports } from './statutory/TdsReports';
 export { EwayBillReport } from './statutory/EwayBillReport';
 export { ProvisionalVouchers } from './statutory/ProvisionalVouchers';
+export { StockAgingReport } from './aging/StockAgingReport';
+export { ExpiryReport } from './expiry/ExpiryReport';
+export { StoreReport } from './store/StoreReport';
+export { ComparativeMIS } from './mis/ComparativeMIS';

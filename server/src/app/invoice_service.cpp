@@ -16,6 +16,7 @@
 #include "app/record_fields.hpp"
 #include "app/user_error.hpp"
 #include "app/voucher_service.hpp"
+#include "domain/batch_expiry.hpp"
 #include "domain/echo_text.hpp"
 #include "domain/calendar.hpp"
 #include "domain/decimal_figure.hpp"
@@ -130,6 +131,8 @@ struct CheckedLine {
   std::string description;
   std::string hsn_code;
   std::string unit;
+  std::string batch;   // goods: the batch the goods move in; empty for none
+  std::string expiry;  // goods: the batch's expiry month ("YYYY-MM") or date
   domain::TaxLineInput tax;
 };
 
@@ -197,6 +200,12 @@ CheckedLine checkLine(store::Database& db, const json& record, std::size_t index
   if (discount_read == NumberRead::Absent) discount_read = readFigure(record, "discount", discount);
   if (discount_read == NumberRead::Bad || discount < 0 || discount > kHundredMicro) {
     refuseInput(label + " (" + domain::echoed(line.name) + "): the discount must be a percentage from 0 to 100.");
+  }
+  line.batch = trimmedText(textOf(record, "batch_no"));
+  line.expiry = trimmedText(textOf(record, "expiry_date"));
+  if (line.batch.size() > 60) refuseInput(label + " (" + domain::echoed(line.name) + "): the batch number is too long.");
+  if (!line.expiry.empty() && !domain::batchExpiryDay(line.expiry)) {
+    refuseInput(label + " (" + domain::echoed(line.name) + "): the expiry must be a month like 2026-03.");
   }
   line.tax.qty_micro = qty;
   line.tax.rate_micro = rate;
@@ -544,8 +553,10 @@ SavedInvoice InvoiceService::saveIn(store::Database& db, std::int64_t company_id
         line_extra["qty_micro"] = line.tax.qty_micro;
         line_extra["rate_micro"] = line.tax.rate_micro;
         line_extra["discount_micro"] = line.tax.discount_micro;
+        if (!line.batch.empty()) line_extra["batch_no"] = line.batch;
+        if (!line.expiry.empty()) line_extra["expiry_date"] = line.expiry;
         if (hub_id) {
-          draft.movements.push_back({line.id, hub_id, "", stock_sign * stored.qty_milli,
+          draft.movements.push_back({line.id, hub_id, line.batch, stock_sign * stored.qty_milli,
                                      stock_sign * result.taxable_paise, std::nullopt});
         }
       }

@@ -14,12 +14,14 @@
 #include "app/books_service.hpp"
 #include "app/business_alerts.hpp"
 #include "app/catalogue_service.hpp"
+#include "app/comparative_mis_service.hpp"
 #include "app/company_access.hpp"
 #include "app/company_directory.hpp"
 #include "app/company_service.hpp"
 #include "app/dashboard_service.hpp"
 #include "app/data_path_service.hpp"
 #include "app/invoice_service.hpp"
+#include "app/item_sales_service.hpp"
 #include "app/daybook_service.hpp"
 #include "app/hub_service.hpp"
 #include "app/ledger_statement_service.hpp"
@@ -41,6 +43,7 @@
 #include "app/smart_service.hpp"
 #include "app/statement_scanner.hpp"
 #include "app/stock_service.hpp"
+#include "app/stock_analysis_service.hpp"
 #include "app/stock_voucher_service.hpp"
 #include "app/support_service.hpp"
 #include "app/trade_document_service.hpp"
@@ -107,6 +110,11 @@ struct Services {
   MsmeOverdueService msme_overdue;
   TaxAtSourceService tax_at_source;
   ProvisionalService provisional;
+  // Stock aging, batch expiry and the store register; the item-wise sales
+  // register (its corrections alter invoices); the comparative MIS.
+  StockAnalysisService stock_analysis;
+  ItemSalesService item_sales;
+  ComparativeMisService mis;
   BusinessAlerts alerts;
   // The floating tools: the books assistant, restock prediction, bug reports.
   RestockPlanner restock;
@@ -160,6 +168,9 @@ struct Services {
         msme_overdue(databases),
         tax_at_source(databases),
         provisional(databases),
+        stock_analysis(databases),
+        item_sales(databases, invoices),
+        mis(databases),
         alerts(databases),
         restock(databases, stock, trade_documents),
         assistant(databases, {daybook, ledger_statement, gst_returns, stock, outstanding, restock}),

@@ -51,46 +51,6 @@ std::int64_t microFigure(const json& extra, const char* key, std::int64_t column
 }
 double fromMicro(std::int64_t micro) { return static_cast<double>(micro) / static_cast<double>(domain::kMicroPerUnit); }
 
-// One saved line as the screens read it: ledger lines carry the unit
-// "L/S", their amount as rate and total; goods lines their quantity, rate
-// and discount, with the amount before tax as total.
-json lineRecord(const store::DocumentLine& line) {
-  const bool lump_sum = line.kind == "ledger";
-  const json extra = objectOf(line.extra_json);
-  const auto qty = microFigure(extra, "qty_micro", line.qty_milli, 1000);
-  const auto rate = microFigure(extra, "rate_micro", line.rate_centipaise, 100);
-  const auto discount = microFigure(extra, "discount_micro", line.discount_centi, 10'000);
-  const auto gst_rate = microFigure(extra, "gst_rate_micro", line.gst_rate_centi, 10'000);
-  const std::int64_t amount = lump_sum ? domain::divideRoundingHalfAwayFromZero(line.rate_centipaise, 100)
-                                       : domain::goodsAmountPaise(qty, rate, discount).value_or(0);
-  json record = {
-      {"item_name", line.name},
-      {"description", line.description},
-      {"hsn_code", line.hsn_code},
-      {"unit", lump_sum ? "L/S" : (line.unit.empty() ? "Nos" : line.unit)},
-      {"qty", lump_sum ? 1.0 : fromMicro(qty)},
-      {"rate", lump_sum ? fromCentipaise(line.rate_centipaise) : fromMicro(rate)},
-      {"discount", fromMicro(discount)},
-      {"tax_percent", fromMicro(gst_rate)},
-      {"taxable", rupees(line.taxable_paise)},
-      {"taxable_amount", rupees(line.taxable_paise)},
-      {"amount", rupees(amount)},
-      {"total", rupees(amount)},
-      {"cgst", rupees(line.cgst_paise)},
-      {"sgst", rupees(line.sgst_paise)},
-      {"igst", rupees(line.igst_paise)},
-      {"is_rcm", line.is_rcm ? 1 : 0},
-  };
-  if (line.item_id) record["item_id"] = *line.item_id;
-  if (line.ledger_id) record["ledger_id"] = *line.ledger_id;
-  // The parsed object must outlive the loop: items() only refers to it.
-  for (const auto& [key, value] : extra.items()) {
-    const bool figure = key == "qty_micro" || key == "rate_micro" || key == "discount_micro" || key == "gst_rate_micro";
-    if (!figure && !record.contains(key)) record[key] = value;
-  }
-  return record;
-}
-
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -139,6 +99,43 @@ void requireNotBilled(store::Database& db, const store::StoredVoucher& voucher) 
 
 }  // namespace
 
+json savedLineRecord(const store::DocumentLine& line) {
+  const bool lump_sum = line.kind == "ledger";
+  const json extra = objectOf(line.extra_json);
+  const auto qty = microFigure(extra, "qty_micro", line.qty_milli, 1000);
+  const auto rate = microFigure(extra, "rate_micro", line.rate_centipaise, 100);
+  const auto discount = microFigure(extra, "discount_micro", line.discount_centi, 10'000);
+  const auto gst_rate = microFigure(extra, "gst_rate_micro", line.gst_rate_centi, 10'000);
+  const std::int64_t amount = lump_sum ? domain::divideRoundingHalfAwayFromZero(line.rate_centipaise, 100)
+                                       : domain::goodsAmountPaise(qty, rate, discount).value_or(0);
+  json record = {
+      {"item_name", line.name},
+      {"description", line.description},
+      {"hsn_code", line.hsn_code},
+      {"unit", lump_sum ? "L/S" : (line.unit.empty() ? "Nos" : line.unit)},
+      {"qty", lump_sum ? 1.0 : fromMicro(qty)},
+      {"rate", lump_sum ? fromCentipaise(line.rate_centipaise) : fromMicro(rate)},
+      {"discount", fromMicro(discount)},
+      {"tax_percent", fromMicro(gst_rate)},
+      {"taxable", rupees(line.taxable_paise)},
+      {"taxable_amount", rupees(line.taxable_paise)},
+      {"amount", rupees(amount)},
+      {"total", rupees(amount)},
+      {"cgst", rupees(line.cgst_paise)},
+      {"sgst", rupees(line.sgst_paise)},
+      {"igst", rupees(line.igst_paise)},
+      {"is_rcm", line.is_rcm ? 1 : 0},
+  };
+  if (line.item_id) record["item_id"] = *line.item_id;
+  if (line.ledger_id) record["ledger_id"] = *line.ledger_id;
+  // The parsed object must outlive the loop: items() only refers to it.
+  for (const auto& [key, value] : extra.items()) {
+    const bool figure = key == "qty_micro" || key == "rate_micro" || key == "discount_micro" || key == "gst_rate_micro";
+    if (!figure && !record.contains(key)) record[key] = value;
+  }
+  return record;
+}
+
 std::int64_t resolveVoucherReference(store::Database& db, const std::string& reference, const std::string& type) {
   std::string ref = reference;
   // Screens sometimes pass a reference built from a missing number.
@@ -175,7 +172,7 @@ json voucherRecord(store::Database& db, std::int64_t voucher_id) {
   if (!voucher) throw UserError(UserError::Kind::NotFound, "That voucher was not found.");
   const json party = objectOf(voucher->party_extra_json);
   json items = json::array();
-  for (const auto& line : store::voucherLines(db, voucher_id)) items.push_back(lineRecord(line));
+  for (const auto& line : store::voucherLines(db, voucher_id)) items.push_back(savedLineRecord(line));
 
   json record = {
       {"voucher_id", voucher->voucher_id},

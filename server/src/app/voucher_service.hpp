@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/session.hpp"
+#include "store/books_store.hpp"
 #include "store/company_database.hpp"
 #include "store/sqlite.hpp"
 
@@ -59,6 +60,12 @@ std::int64_t resolveVoucherReference(store::Database& db, const std::string& ref
 // gst_no, items), then every key of the stored `extra` record that the
 // standard fields do not already carry.
 nlohmann::json voucherRecord(store::Database& db, std::int64_t voucher_id);
+
+// One saved line as the screens read it: ledger lines carry the unit
+// "L/S", their amount as rate and total; goods lines their quantity, rate
+// and discount (a percent), with the amount before tax as total, and the
+// keys the line keeps in its extra (batch_no, expiry_date...).
+nlohmann::json savedLineRecord(const store::DocumentLine& line);
 
 // Refuses (UserError Invalid) a change to a voucher dated on or before the
 // company's lock date (settings `books_locked_till`, else `lock_date`).

@@ -15,6 +15,7 @@ RouteTable buildRouteTable(app::Services& services, bool with_test_routes) {
   for (auto& route : manufacturingRoutes(services)) table.add(std::move(route));
   for (auto& route : statutoryRoutes(services)) table.add(std::move(route));
   for (auto& route : ediRoutes(services)) table.add(std::move(route));
+  for (auto& route : analysisRoutes(services)) table.add(std::move(route));
   if (with_test_routes) {
     for (auto& route : testRoutes(services)) table.add(std::move(route));
   }

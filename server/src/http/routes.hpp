@@ -25,6 +25,8 @@ std::vector<Route> bankingRoutes(app::Services& services);
 std::vector<Route> scanningRoutes(app::Services& services);
 std::vector<Route> finalAccountsRoutes(app::Services& services);
 std::vector<Route> stockRoutes(app::Services& services);
+// Stock aging, batch expiry, store register, item-wise sales, the MIS.
+std::vector<Route> analysisRoutes(app::Services& services);
 std::vector<Route> manufacturingRoutes(app::Services& services);
 std::vector<Route> statutoryRoutes(app::Services& services);
 std::vector<Route> ediRoutes(app::Services& services);

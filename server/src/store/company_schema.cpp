@@ -410,6 +410,16 @@ const std::vector<Migration>& companyMigrations() {
            "CREATE INDEX bank_clearings_by_voucher ON bank_clearings (voucher_id)",
        }},
       {11,
+       "batch index",
+       {
+           // The batch expiry report reads only the movements that name a
+           // batch (and the lines of their vouchers); a partial index keeps
+           // that to those rows. No expression in it: a restored backup is
+           // checked with the schema distrusted.
+           "CREATE INDEX stock_movements_by_batch ON stock_movements (item_id, batch, voucher_id, qty_milli, "
+           "value_paise) WHERE batch <> ''",
+       }},
+      {12,
        "e-way bills and the B2B inbox",
        {
            // Each e-way bill the portal issued, against the number and date

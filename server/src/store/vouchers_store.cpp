@@ -56,35 +56,35 @@ std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id) 
   return found;
 }
 
+DocumentLine readDocumentLine(Statement& query, int first) {
+  DocumentLine line;
+  line.kind = query.columnText(first);
+  if (!query.columnIsNull(first + 1)) line.item_id = query.columnInt64(first + 1);
+  if (!query.columnIsNull(first + 2)) line.ledger_id = query.columnInt64(first + 2);
+  line.name = query.columnText(first + 3);
+  line.description = query.columnText(first + 4);
+  line.hsn_code = query.columnText(first + 5);
+  line.unit = query.columnText(first + 6);
+  line.qty_milli = query.columnInt64(first + 7);
+  line.rate_centipaise = query.columnInt64(first + 8);
+  line.discount_centi = query.columnInt64(first + 9);
+  line.gst_rate_centi = query.columnInt64(first + 10);
+  line.taxable_paise = query.columnInt64(first + 11);
+  line.cgst_paise = query.columnInt64(first + 12);
+  line.sgst_paise = query.columnInt64(first + 13);
+  line.igst_paise = query.columnInt64(first + 14);
+  line.cess_paise = query.columnInt64(first + 15);
+  line.is_rcm = query.columnInt64(first + 16) != 0;
+  line.extra_json = query.columnText(first + 17);
+  return line;
+}
+
 std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id) {
   std::vector<DocumentLine> lines;
   auto& query = db.cached(
-      "SELECT kind, item_id, ledger_id, name, description, hsn_code, unit, qty_milli, rate_centipaise, discount_centi, "
-      "gst_rate_centi, taxable_paise, cgst_paise, sgst_paise, igst_paise, cess_paise, is_rcm, extra "
-      "FROM voucher_lines WHERE voucher_id = ?1 ORDER BY line_no");
+      "SELECT " + std::string(kDocumentLineColumns) + " FROM voucher_lines WHERE voucher_id = ?1 ORDER BY line_no");
   query.bindAll(voucher_id);
-  while (query.step()) {
-    DocumentLine line;
-    line.kind = query.columnText(0);
-    if (!query.columnIsNull(1)) line.item_id = query.columnInt64(1);
-    if (!query.columnIsNull(2)) line.ledger_id = query.columnInt64(2);
-    line.name = query.columnText(3);
-    line.description = query.columnText(4);
-    line.hsn_code = query.columnText(5);
-    line.unit = query.columnText(6);
-    line.qty_milli = query.columnInt64(7);
-    line.rate_centipaise = query.columnInt64(8);
-    line.discount_centi = query.columnInt64(9);
-    line.gst_rate_centi = query.columnInt64(10);
-    line.taxable_paise = query.columnInt64(11);
-    line.cgst_paise = query.columnInt64(12);
-    line.sgst_paise = query.columnInt64(13);
-    line.igst_paise = query.columnInt64(14);
-    line.cess_paise = query.columnInt64(15);
-    line.is_rcm = query.columnInt64(16) != 0;
-    line.extra_json = query.columnText(17);
-    lines.push_back(std::move(line));
-  }
+  while (query.step()) lines.push_back(readDocumentLine(query, 0));
   query.reset();
   return lines;
 }

@@ -45,6 +45,12 @@ struct StoredPosting {
 
 std::optional<StoredVoucher> findVoucher(Database& db, std::int64_t voucher_id);
 std::vector<DocumentLine> voucherLines(Database& db, std::int64_t voucher_id);
+// The voucher_lines columns a DocumentLine is read from, in order, and the
+// reader of one row whose first such column is at `first`.
+inline constexpr const char* kDocumentLineColumns =
+    "kind, item_id, ledger_id, name, description, hsn_code, unit, qty_milli, rate_centipaise, discount_centi, "
+    "gst_rate_centi, taxable_paise, cgst_paise, sgst_paise, igst_paise, cess_paise, is_rcm, extra";
+DocumentLine readDocumentLine(Statement& query, int first);
 std::vector<StoredPosting> postingsWithLedgers(Database& db, std::int64_t voucher_id);
 std::vector<BillRef> voucherBillRefs(Database& db, std::int64_t voucher_id);
 std::vector<MovementLine> voucherMovements(Database& db, std::int64_t voucher_id);

@@ -180,3 +180,17 @@ describe('saving and loading lines', () => {
     expect(lines[2].name).toBe('');
   });
 });
+
+describe('batches on lines', () => {
+  it("sends a line's batch and expiry month when it names them, and reads them back when altering", () => {
+    const line = { ...blankItemLine(), name: 'Cough Syrup', qty: 2, rate: 50, amount: 100, batch_no: ' B-7 ', expiry_date: '2026-03' };
+    const plain = { ...blankItemLine(), name: 'Sugar', qty: 1, rate: 45, amount: 45 };
+    const saved = savedItemsFromLines([line, plain], []);
+    expect(saved[0]).toMatchObject({ batch_no: 'B-7', expiry_date: '2026-03' });
+    expect(saved[1]).not.toHaveProperty('batch_no');
+    expect(saved[1]).not.toHaveProperty('expiry_date');
+    const loaded = linesFromSavedItems(saved, 'Item').itemLines;
+    expect(loaded[0]).toMatchObject({ batch_no: 'B-7', expiry_date: '2026-03' });
+    expect(loaded[1]).toMatchObject({ batch_no: '', expiry_date: '' });
+  });
+});

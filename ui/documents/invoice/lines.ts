@@ -187,6 +187,9 @@ export interface SavedItem {
   discount_percent?: number;
   is_rcm?: 0 | 1;
   order_line_id?: number;
+  /** The batch the goods move in, and its expiry month (YYYY-MM), when the line names them. */
+  batch_no?: string;
+  expiry_date?: string;
 }
 
 /** A figure as the number the arithmetic read (six decimals), so the server reads the same. */
@@ -206,6 +209,8 @@ export function savedItemsFromLines(itemLines: readonly ItemLine[], ledgerLines:
     total: line.amount,
     discount_percent: figureNumber(line.discount),
     ...(line.order_line_id ? { order_line_id: line.order_line_id } : {}),
+    ...(line.batch_no.trim() ? { batch_no: line.batch_no.trim() } : {}),
+    ...(line.expiry_date.trim() ? { expiry_date: line.expiry_date.trim() } : {}),
   }));
   const ledgers: SavedItem[] = ledgerLines
     .filter((line) => isCountedLedgerLine(line) && paiseOf(line.amount) !== 0n)
@@ -290,6 +295,8 @@ export function linesFromSavedItems(savedItems: readonly unknown[], currentMode:
       discount: numberOf(firstPresent(saved, ['discount', 'discount_percent'])),
       taxRate,
       amount: value,
+      batch_no: textOf(saved.batch_no),
+      expiry_date: textOf(saved.expiry_date),
       ...(numberOf(saved.order_line_id) > 0 ? { order_line_id: numberOf(saved.order_line_id) } : {}),
     });
   }

@@ -10,6 +10,7 @@ import {
   EstimateRegister,
   InvoiceEntry,
   InvoicePrint,
+  ItemWiseSalesReport,
   OrderEntry,
   OrderRegister,
   RejectionRegister,
@@ -32,6 +33,10 @@ import {
   Registers,
   StockSummary,
   TdsReports,
+  StockAgingReport,
+  ExpiryReport,
+  StoreReport,
+  ComparativeMIS,
 } from '../../reports';
 import {
   AccountingVoucherEntry,
@@ -88,6 +93,11 @@ const MODULES: Readonly<Record<string, ComponentType<ScreenModuleProps>>> = {
   PhysicalStock,
   ChallanEntry,
   Manufacturing,
+  StockAgingReport,
+  ExpiryReport,
+  StoreReport,
+  ComparativeMIS,
+  ItemWiseSalesReport,
   AiScanner: BillScanner,
   BankScanner: BankStatementScanner,
 };

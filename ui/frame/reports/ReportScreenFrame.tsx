@@ -14,8 +14,13 @@ export interface ReportScreenFrameProps {
   name: string;
   title: ReactNode;
   onBack(): void;
+  /** Wording of the back button ("← Back" when none). */
+  backLabel?: string;
   /** Without it there is no export button. */
   onExport?: () => void;
+  /** Wording of the export and print buttons ("📊 Export", "🖨️ Print" when none). */
+  exportLabel?: string;
+  printLabel?: string;
   exportDisabled?: boolean;
   printDisabled?: boolean;
   fullScreen: boolean;
@@ -31,7 +36,10 @@ export function ReportScreenFrame({
   name,
   title,
   onBack,
+  backLabel = '← Back',
   onExport,
+  exportLabel = '📊 Export',
+  printLabel = '🖨️ Print',
   exportDisabled = false,
   printDisabled = false,
   fullScreen,
@@ -45,18 +53,18 @@ export function ReportScreenFrame({
       {!fullScreen && (
         <header className="screen-header no-print">
           <button className="btn btn-secondary btn-small" type="button" onClick={onBack}>
-            ← Back
+            {backLabel}
           </button>
           <h1 className="screen-title">{title}</h1>
           <div className="screen-header-extra">
             {actions}
             {onExport && (
               <button className="btn btn-secondary btn-small" type="button" onClick={onExport} disabled={exportDisabled}>
-                📊 Export
+                {exportLabel}
               </button>
             )}
             <button className="btn btn-secondary btn-small" type="button" onClick={printPage} disabled={printDisabled}>
-              🖨️ Print
+              {printLabel}
             </button>
             <button className="btn btn-secondary btn-small" type="button" onClick={() => setFullScreen(true)}>
               ⛶ Full Screen

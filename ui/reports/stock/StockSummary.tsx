@@ -7,11 +7,11 @@ import { voucherDrillDown } from '../../frame/reports/voucherDrillDown';
 import { usePrinting, VirtualTable, type VirtualTableHandle } from '../../frame/reports/VirtualTable';
 import '../../frame/reports/reports.css';
 import './stock.css';
+import { ItemLedgerTable } from './ItemLedgerTable';
 import { fetchItemLedger, fetchStockSummary, type StockRange } from './stockCalls';
 import {
   filterStockLines,
   itemLedgerRows,
-  movementQuantity,
   quantityOrDash,
   quantityText,
   STOCK_VIEWS,
@@ -302,49 +302,15 @@ export function StockSummary({ setScreen, settings, activeHub }: ScreenModulePro
             }
           />
         ) : (
-          <VirtualTable
-            label="Item ledger"
+          <ItemLedgerTable
+            rows={ledgerRows}
+            loading={loading}
+            loadingText="Loading transactions..."
+            selected={selected}
+            setSelected={setSelected}
+            onOpen={openMovement}
             handle={table}
-            rows={loading ? [] : ledgerRows}
-            columns={7}
-            renderAll={printing}
-            rowKey={(row) => row.key}
-            head={
-              <tr>
-                <th>Date</th>
-                <th>Particulars (Party Name)</th>
-                <th>Vch Type</th>
-                <th>Vch No.</th>
-                <th className="num">Inward Qty</th>
-                <th className="num">Outward Qty</th>
-                <th className="num">Balance</th>
-              </tr>
-            }
-            placeholder={
-              <tr className="no-print">
-                <td className="report-status" colSpan={7}>
-                  {loading ? 'Loading transactions...' : 'No transactions found in this period.'}
-                </td>
-              </tr>
-            }
-            renderRow={(row, index, place) => (
-              <tr
-                key={row.key}
-                {...place}
-                className={index === selected ? 'data-row is-selected' : 'data-row'}
-                aria-selected={index === selected}
-                onMouseEnter={() => setSelected(index)}
-                onClick={() => openMovement(row)}
-              >
-                <td className="mono">{row.opening ? '-' : formatDate(row.date)}</td>
-                <td className="cell-main">{row.party}</td>
-                <td className="nowrap">{row.vchType}</td>
-                <td className="mono">{row.vchNo}</td>
-                <td className="num amount-in">{movementQuantity(row.inward)}</td>
-                <td className="num amount-out">{movementQuantity(row.outward)}</td>
-                <td className={`num${row.balance < 0 ? ' is-negative' : ''}`}>{quantityText(row.balance)}</td>
-              </tr>
-            )}
+            printing={printing}
           />
         )}
       </div>
